@@ -1,0 +1,3 @@
+# The portable core is tested under AddressSanitizer and UndefinedBehaviorSanitizer.
+add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+add_link_options(-fsanitize=address,undefined)

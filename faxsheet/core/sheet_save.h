@@ -1,0 +1,9 @@
+// Saving the sheet's results for the host.
+#pragma once
+
+struct SheetContext;
+
+// Completes the recipient array and writes "CoverPagePout", "CountPout" and the
+// recipient file. Either all three hold the new results and true is returned,
+// or the earlier values and file are left as they were and false is returned.
+bool SaveSheetResults(SheetContext* context);

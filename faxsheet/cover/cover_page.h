@@ -1,0 +1,5 @@
+// The Cover Sheet page.
+#pragma once
+#include <windows.h>
+
+INT_PTR CALLBACK CoverPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
