@@ -1,0 +1,88 @@
+// Drives real windows of this process by messages from a second thread.
+//
+// Every wait has a timeout, and every message that could block is sent with one,
+// so a window that never appears (or never answers) fails the test instead of
+// hanging it. Use RunModal to show a modal window on the test thread while a
+// drive function works it from a second thread.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+constexpr DWORD kTimeoutMs = 10000;
+
+// Polls (every ~20 ms) until pred() is true or the timeout passes.
+bool WaitUntil(const std::function<bool()>& pred, DWORD timeoutMs = kTimeoutMs);
+// A visible top-level window of this process whose caption equals `caption` (and, if given,
+// whose class equals className); null after the timeout.
+HWND WaitForWindow(const std::wstring& caption, DWORD timeoutMs = kTimeoutMs, const wchar_t* className = nullptr);
+// The property sheet (class "#32770") with that caption, once visible and once it has a tab
+// control; null after the timeout.
+HWND WaitForSheet(const std::wstring& caption, DWORD timeoutMs = kTimeoutMs);
+// True once `window` is destroyed or hidden; false after the timeout.
+bool WaitUntilGone(HWND window, DWORD timeoutMs = kTimeoutMs);
+
+// Visible top-level windows of this process, in z-order.
+std::vector<HWND> TopLevelWindows();
+std::wstring ClassName(HWND window);
+// A top-level "#32770" window with a tab control as a direct child.
+bool IsPropertySheet(HWND window);
+
+HWND SheetPage(HWND sheet, int index);          // PSM_INDEXTOHWND; null when the page's dialog does not exist yet
+HWND SheetCurrentPage(HWND sheet);              // PSM_GETCURRENTPAGEHWND
+bool SelectSheetPage(HWND sheet, int index);    // PSM_SETCURSEL (sent), then waits until that page is current
+// PSM_SETCURSEL posted: for when leaving the current page may show a message box.
+void PostSheetPage(HWND sheet, int index);
+void PressSheetButton(HWND sheet, int button);  // PSM_PRESSBUTTON posted (PSBTN_OK, PSBTN_CANCEL, PSBTN_HELP)
+HWND SheetButton(HWND sheet, int id);           // GetDlgItem(sheet, id): IDOK, IDCANCEL, IDHELP, 0x3021 (Apply)
+constexpr int kApplyButtonId = 0x3021;
+
+std::wstring WindowText(HWND window);           // WM_GETTEXT, any length
+void SetText(HWND control, const std::wstring& text);  // WM_SETTEXT sent (EN_CHANGE reaches the page)
+// WM_CHAR posted for each character, as typed: goes through the control's character filter.
+void TypeText(HWND control, const std::wstring& text);
+// BM_CLICK posted (does not block when the click opens a modal box). Does nothing to a
+// disabled window, as a user could not click it either.
+void Click(HWND button);
+bool IsEnabled(HWND window);
+bool IsShown(HWND window);                      // IsWindowVisible
+
+// List views (same process, so text buffers can be passed directly):
+int ListRowCount(HWND list);
+std::wstring ListCell(HWND list, int row, int column);
+std::vector<std::wstring> ListColumn(HWND list, int column);   // every row's text of that column, top to bottom
+int ListImage(HWND list, int row);
+LPARAM ListParam(HWND list, int row);
+int ListFocusedRow(HWND list);                  // LVNI_FOCUSED, -1 when none
+int ListSelectedRow(HWND list);                 // LVNI_SELECTED, -1 when none
+void SelectListRow(HWND list, int row);         // sets focused+selected via LVM_SETITEMSTATE (sent)
+int ListColumnCount(HWND list);                 // header items of a report view
+std::wstring ListColumnTitle(HWND list, int column);
+
+// Message boxes: a visible top-level "#32770" window of this process whose children are only
+// statics and buttons (so neither a property sheet nor a dialog with edits or lists).
+struct MessageBoxInfo { HWND window = nullptr; std::wstring caption; std::wstring text; };
+std::optional<MessageBoxInfo> WaitForMessageBox(DWORD timeoutMs = kTimeoutMs);
+// Clicks that button (or sends its command when the box has no such button) and waits until
+// the box is gone; adds a test failure when it stays.
+void CloseMessageBox(const MessageBoxInfo& box, int buttonId = IDOK);
+
+// Runs `call` (which shows a modal window) on the calling thread while `drive` runs on a
+// second thread. When `drive` returns, waits up to timeoutMs for `call` to return; if modal
+// windows are still open then, it adds a test failure and closes them: message boxes first,
+// then Cancel on property sheets, then WM_CLOSE to the other top-level windows of the
+// process. An exception thrown by `drive` is caught and reported as a test failure. If
+// nothing closes the windows, the process ends with exit code 3 rather than hang.
+// Returns call()'s result.
+INT_PTR RunModal(const std::function<INT_PTR()>& call, const std::function<void()>& drive, DWORD timeoutMs = kTimeoutMs);
+
+// Saves a window to a 24-bit .bmp file (PrintWindow, falls back to BitBlt from the window
+// DC); returns success.
+bool SaveWindowBitmap(HWND window, const std::wstring& path);
+
+}  // namespace ui

@@ -1,0 +1,19 @@
+// What the host knows about the user before it opens the sheet: the address
+// book, the sender, the paper of the job and the model's cover sheet template.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "faxsheet/destinations/address_records.h"
+
+struct Profile {
+    std::wstring origin;                // the profile folder, or "embedded default"
+    std::vector<UserRecord> users;      // users.txt
+    std::vector<GroupRecord> groups;    // groups.txt
+    UserRecord sender{};                // sender.txt
+    std::int16_t paperWidth = 2159;     // paper.txt, tenths of a millimetre
+    std::int16_t paperLength = 2794;
+    std::int16_t orientation = 1;       // 1 portrait, 2 landscape
+    std::string templateText;           // template.ini, bytes as stored
+};

@@ -1,0 +1,119 @@
+#include "tools/faxhost/record_writing.h"
+
+#include <windows.h>
+
+#include "faxsheet/core/settings_records.h"
+#include "faxsheet/cover/cover_settings.h"
+#include "tools/faxhost/text_slots.h"
+
+namespace {
+
+bool WriteBinaryValue(const HostPlaces& places, const wchar_t* name, const void* data, std::size_t size)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, places.registryKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG result =
+        RegSetValueExW(key, name, 0, REG_BINARY, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+bool WriteFileBytes(const std::wstring& path, const void* data, std::size_t size)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD done = 0;
+    const bool ok = size == 0 || (WriteFile(file, data, static_cast<DWORD>(size), &done, nullptr) && done == size);
+    CloseHandle(file);
+    return ok;
+}
+
+// The private-profile functions take either line end; the installed file gets
+// the platform's.
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+std::string Describe(const std::wstring& where, std::size_t bytes)
+{
+    return Utf8FromWide(where) + " (" + std::to_string(bytes) + " bytes)";
+}
+
+} // namespace
+
+bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vector<std::string>& written,
+                      std::string& error)
+{
+    const std::wstring key = L"HKCU\\" + places.registryKey + L"\\";
+
+    CoverSheetSettings cover{};
+    cover.paperWidth = profile.paperWidth;
+    cover.paperLength = profile.paperLength;
+    cover.orientation = profile.orientation;
+    cover.sender = profile.sender;
+    if (!WriteBinaryValue(places, L"CoverPageUI", &cover, sizeof cover)) {
+        error = "cannot write the registry value CoverPageUI";
+        return false;
+    }
+    written.push_back(Describe(key + L"CoverPageUI", sizeof cover));
+
+    CountRecord counts{};
+    counts.userCount = static_cast<std::int16_t>(profile.users.size());
+    counts.groupCount = static_cast<std::int16_t>(profile.groups.size());
+    if (!WriteBinaryValue(places, L"CountInfo", &counts, sizeof counts)) {
+        error = "cannot write the registry value CountInfo";
+        return false;
+    }
+    written.push_back(Describe(key + L"CountInfo", sizeof counts) + ": " + std::to_string(counts.userCount) +
+                      " users, " + std::to_string(counts.groupCount) + " groups");
+
+    DriverPathRecord driverPath{};
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, places.driverFolder.c_str(), -1, driverPath.driverFolder,
+                                          static_cast<int>(sizeof driverPath.driverFolder), nullptr, nullptr);
+    if (bytes == 0) {
+        error = "the driver folder does not fit the DriverPath record";
+        return false;
+    }
+    if (!WriteBinaryValue(places, L"DriverPath", &driverPath, sizeof driverPath)) {
+        error = "cannot write the registry value DriverPath";
+        return false;
+    }
+    written.push_back(Describe(key + L"DriverPath", sizeof driverPath) + ": " + driverPath.driverFolder);
+
+    const std::wstring userFile = places.dataFolder + places.modelPrefix + L"USER.DAT";
+    const std::size_t userBytes = profile.users.size() * sizeof(UserRecord);
+    if (!WriteFileBytes(userFile, profile.users.data(), userBytes)) {
+        error = "cannot write " + Utf8FromWide(userFile);
+        return false;
+    }
+    written.push_back(Describe(userFile, userBytes));
+
+    const std::wstring groupFile = places.dataFolder + places.modelPrefix + L"GROUP.DAT";
+    const std::size_t groupBytes = profile.groups.size() * sizeof(GroupRecord);
+    if (!WriteFileBytes(groupFile, profile.groups.data(), groupBytes)) {
+        error = "cannot write " + Utf8FromWide(groupFile);
+        return false;
+    }
+    written.push_back(Describe(groupFile, groupBytes));
+
+    if (!profile.templateText.empty()) {
+        const std::wstring templateFile = places.driverFolder + places.modelPrefix + L"CP.INI";
+        const std::string text = WithCrLf(profile.templateText);
+        if (!WriteFileBytes(templateFile, text.data(), text.size())) {
+            error = "cannot write " + Utf8FromWide(templateFile);
+            return false;
+        }
+        written.push_back(Describe(templateFile, text.size()));
+    }
+    return true;
+}

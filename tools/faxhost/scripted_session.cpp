@@ -1,0 +1,217 @@
+#include "tools/faxhost/scripted_session.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+#include <string>
+
+#include "tools/faxhost/console_output.h"
+#include "tools/faxhost/text_slots.h"
+#include "tools/faxhost/window_shot.h"
+
+struct ScriptedSession {
+    std::wstring shotsFolder;  // with a trailing separator
+    HANDLE thread = nullptr;
+    volatile LONG sheetReturned = 0;  // set by the calling thread when GetReciverInfo is back
+    bool clean = true;                // written by the thread, read after it has ended
+};
+
+namespace {
+
+using Session = ScriptedSession;
+
+constexpr ULONGLONG kSessionMilliseconds = 20000;  // the whole session, so a demo never hangs
+constexpr DWORD kPollMilliseconds = 100;
+constexpr DWORD kSettleMilliseconds = 500;         // lets a page paint before its picture
+constexpr UINT kMessageBoxTextId = 0xFFFF;
+
+// One line of the session's progress, shown at once.
+void Report(const std::string& line)
+{
+    Print("scripted: %s\n", line.c_str());
+}
+
+struct DialogSearch {
+    const wchar_t* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<DialogSearch*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window))
+        return TRUE;
+    wchar_t text[128] = {};
+    GetClassNameW(window, text, 128);
+    if (std::wcscmp(text, L"#32770") != 0)
+        return TRUE;
+    GetWindowTextW(window, text, 128);
+    if (std::wcscmp(text, search->caption) != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The visible top-level dialog of this process with the caption, or null.
+HWND FindDialog(const wchar_t* caption)
+{
+    DialogSearch search{caption, nullptr};
+    EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+BOOL CALLBACK KeepLongestStatic(HWND child, LPARAM param)
+{
+    auto* longest = reinterpret_cast<std::wstring*>(param);
+    wchar_t text[1024] = {};
+    GetClassNameW(child, text, 1024);
+    if (_wcsicmp(text, L"Static") != 0)
+        return TRUE;
+    const int length = GetWindowTextW(child, text, 1024);
+    if (static_cast<std::size_t>(length) > longest->size())
+        longest->assign(text, static_cast<std::size_t>(length));
+    return TRUE;
+}
+
+std::wstring MessageBoxText(HWND box)
+{
+    wchar_t text[1024] = {};
+    if (GetDlgItemTextW(box, kMessageBoxTextId, text, 1024) > 0)
+        return text;
+    std::wstring longest;
+    EnumChildWindows(box, KeepLongestStatic, reinterpret_cast<LPARAM>(&longest));
+    return longest;
+}
+
+// Closes an "Error" box if one is showing, after printing its text.
+bool CloseErrorBox()
+{
+    HWND box = FindDialog(L"Error");
+    if (box == nullptr)
+        return false;
+    Report("error box: \"" + Utf8FromWide(MessageBoxText(box)) + "\"");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 50 && IsWindow(box) && IsWindowVisible(box); ++i)
+        Sleep(kPollMilliseconds);
+    return true;
+}
+
+bool TimeLeft(ULONGLONG deadline)
+{
+    return GetTickCount64() < deadline;
+}
+
+void TakeShot(Session& session, HWND sheet, const wchar_t* name)
+{
+    const std::wstring path = session.shotsFolder + name;
+    if (SaveWindowShot(sheet, path)) {
+        Report("saved " + Utf8FromWide(path));
+    } else {
+        Report("could not save " + Utf8FromWide(path));
+        session.clean = false;
+    }
+}
+
+bool SheetReturned(Session& session)
+{
+    return InterlockedCompareExchange(&session.sheetReturned, 0, 0) != 0;
+}
+
+// Out of time: cancel the sheet; if GetReciverInfo still does not return,
+// end the process so that nobody waits for it forever.
+void GiveUp(Session& session, HWND sheet)
+{
+    session.clean = false;
+    Report("no result after " + std::to_string(kSessionMilliseconds / 1000) + " s, cancelling");
+    CloseErrorBox();
+    if (sheet == nullptr)
+        sheet = FindDialog(L"Destination Settings");
+    if (sheet != nullptr)
+        PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    for (int i = 0; i < 30; ++i) {
+        if (SheetReturned(session))
+            return;
+        Sleep(kPollMilliseconds);
+    }
+    Report("GetReciverInfo does not return, ending the process");
+    ExitProcess(3);
+}
+
+DWORD WINAPI RunSession(void* param)
+{
+    Session& session = *static_cast<Session*>(param);
+    const ULONGLONG deadline = GetTickCount64() + kSessionMilliseconds;
+
+    HWND sheet = nullptr;
+    while (sheet == nullptr && TimeLeft(deadline)) {
+        if (SheetReturned(session)) {
+            Report("the sheet returned before it was seen");
+            session.clean = false;
+            return 0;
+        }
+        CloseErrorBox();
+        sheet = FindDialog(L"Destination Settings");
+        if (sheet == nullptr)
+            Sleep(kPollMilliseconds);
+    }
+    if (sheet == nullptr) {
+        GiveUp(session, nullptr);
+        return 0;
+    }
+
+    Sleep(kSettleMilliseconds);
+    TakeShot(session, sheet, L"page1-destination.png");
+
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(sheet, PSM_SETCURSEL, 1, 0, SMTO_NORMAL, 5000, &ignored);
+    Sleep(kSettleMilliseconds);
+    TakeShot(session, sheet, L"page2-cover.png");
+
+    Report("pressing OK");
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    bool cancelled = false;
+    while (TimeLeft(deadline)) {
+        if (SheetReturned(session))
+            return 0;
+        if (!cancelled && CloseErrorBox()) {
+            Report("pressing Cancel");
+            PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+            cancelled = true;
+        }
+        Sleep(kPollMilliseconds);
+    }
+    GiveUp(session, sheet);
+    return 0;
+}
+
+} // namespace
+
+ScriptedSession* StartScriptedSession(const std::wstring& shotsFolder)
+{
+    auto* session = new ScriptedSession;
+    session->shotsFolder = shotsFolder;
+    if (!shotsFolder.empty() && shotsFolder.back() != L'\\' && shotsFolder.back() != L'/')
+        session->shotsFolder += L'\\';
+    session->thread = CreateThread(nullptr, 0, RunSession, session, 0, nullptr);
+    if (session->thread == nullptr) {
+        delete session;
+        return nullptr;
+    }
+    return session;
+}
+
+bool FinishScriptedSession(ScriptedSession* session)
+{
+    if (session == nullptr)
+        return false;
+    // The sheet has returned, so the thread is at most one step away from
+    // noticing; it also gives up on its own when its time is over.
+    InterlockedExchange(&session->sheetReturned, 1);
+    WaitForSingleObject(session->thread, INFINITE);
+    CloseHandle(session->thread);
+    const bool clean = session->clean;
+    delete session;
+    return clean;
+}
