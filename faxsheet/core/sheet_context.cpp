@@ -6,6 +6,7 @@
 #include "faxsheet/core/sheet_save.h"
 #include "faxsheet/destinations/record_counts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -27,10 +28,7 @@ void TakeDriverFolder(const DriverPathRecord& record, wchar_t (&folder)[kDriverF
     wchar_t converted[kDriverFolderBytes + 1] = {};
     const int units = MultiByteToWideChar(CP_ACP, 0, record.driverFolder, static_cast<int>(bytes), converted,
                                           static_cast<int>(kDriverFolderBytes));
-    const std::size_t kept = units > 0 ? (static_cast<std::size_t>(units) < kDriverFolderUnits - 1
-                                              ? static_cast<std::size_t>(units)
-                                              : kDriverFolderUnits - 1)
-                                       : 0;
+    const std::size_t kept = std::min<std::size_t>(units > 0 ? units : 0, kDriverFolderUnits - 1);
     std::memcpy(folder, converted, kept * sizeof(wchar_t));
     folder[kept] = 0;
 }

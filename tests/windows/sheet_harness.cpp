@@ -15,14 +15,16 @@ std::wstring SettingsKey(const std::wstring& prefix)
 
 void DeleteSettings(const std::wstring& prefix)
 {
-    RegDeleteTreeW(HKEY_CURRENT_USER, SettingsKey(prefix).c_str());
-    if (prefix.empty()) {
-        HKEY key;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, L"SoftWare\\VIZUV", 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-            for (const wchar_t* name : {L"CoverPageUI", L"CoverPagePout", L"CountInfo", L"CountPout", L"DriverPath"})
-                RegDeleteValueW(key, name);
-            RegCloseKey(key);
-        }
+    if (!prefix.empty()) {
+        RegDeleteTreeW(HKEY_CURRENT_USER, SettingsKey(prefix).c_str());
+        return;
+    }
+    // An empty prefix keeps its values in the parent key of every other prefix.
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"SoftWare\\VIZUV", 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+        for (const wchar_t* name : {L"CoverPageUI", L"CoverPagePout", L"CountInfo", L"CountPout", L"DriverPath"})
+            RegDeleteValueW(key, name);
+        RegCloseKey(key);
     }
 }
 
