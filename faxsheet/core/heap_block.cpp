@@ -1,5 +1,7 @@
 #include "faxsheet/core/heap_block.h"
 
+#include "faxsheet/destinations/record_arrays.h"
+
 void* AllocateZeroed(std::size_t size)
 {
     return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size);
@@ -17,4 +19,19 @@ void FreeBlock(void* block)
 {
     if (block != nullptr)
         HeapFree(GetProcessHeap(), 0, block);
+}
+
+namespace {
+
+void* ResizeBlock(void* block, std::size_t size)
+{
+    return HeapReAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, block, size);
+}
+
+} // namespace
+
+const BlockHeap& ProcessHeapBlocks()
+{
+    static const BlockHeap heap = {AllocateZeroed, ResizeBlock, FreeBlock};
+    return heap;
 }

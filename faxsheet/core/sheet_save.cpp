@@ -3,6 +3,7 @@
 #include "faxsheet/core/heap_block.h"
 #include "faxsheet/core/settings_store.h"
 #include "faxsheet/core/sheet_context.h"
+#include "faxsheet/destinations/build_recipient_array.h"
 
 #include <cwchar>
 #include <vector>
@@ -49,8 +50,6 @@ void RestoreEarlierValue(const wchar_t* key, const wchar_t* name, const EarlierV
 
 bool SaveSheetResults(SheetContext* context)
 {
-    context->counts->userCount = context->destinationUserCount;
-
     wchar_t key[128];
     FormatSettingsKey(context, key);
     wchar_t dataFolder[kDataFolderUnits];
@@ -61,12 +60,17 @@ bool SaveSheetResults(SheetContext* context)
                context->modelPrefix);
     recipientPath[sizeof recipientPath / sizeof recipientPath[0] - 1] = 0;
 
+    UserRecord* recipients = BuildRecipientArray(context);
+    if (recipients == nullptr)
+        return false;
+
     const EarlierValue earlierCover = TakeEarlierValue(key, L"CoverPagePout");
     const EarlierValue earlierCount = TakeEarlierValue(key, L"CountPout");
     const bool saved =
         WriteRegistryValue(HKEY_CURRENT_USER, key, L"CoverPagePout", context->coverSettings, sizeof(CoverSheetSettings)) &&
         WriteRegistryValue(HKEY_CURRENT_USER, key, L"CountPout", context->counts, sizeof(CountRecord)) &&
-        WriteWholeFile(recipientPath, context->destinationUsers, BlockSize(context->destinationUsers));
+        WriteWholeFile(recipientPath, recipients, BlockSize(recipients));
+    FreeBlock(recipients);
     if (!saved) {
         RestoreEarlierValue(key, L"CoverPagePout", earlierCover);
         RestoreEarlierValue(key, L"CountPout", earlierCount);

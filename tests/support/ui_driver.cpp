@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <thread>
@@ -268,6 +269,51 @@ void TypeText(HWND control, const std::wstring& text)
 {
     for (wchar_t c : text)
         PostMessageW(control, WM_CHAR, c, 1);
+}
+
+bool Paste(HWND edit, const std::wstring& text)
+{
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 2000))
+        return false;
+    EmptyClipboard();
+    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    bool placed = false;
+    if (block != nullptr) {
+        std::memcpy(GlobalLock(block), text.c_str(), bytes);
+        GlobalUnlock(block);
+        placed = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+        if (!placed)
+            GlobalFree(block);
+    }
+    CloseClipboard();
+    return placed && Send(edit, WM_PASTE, 0, 0);
+}
+
+Selection EditSelection(HWND edit)
+{
+    const LRESULT packed = SendOr(edit, EM_GETSEL, 0, 0, 0);
+    return {LOWORD(packed), HIWORD(packed)};
+}
+
+void SelectEditText(HWND edit, int start, int end)
+{
+    Send(edit, EM_SETSEL, start, end);
+}
+
+void PressF1(HWND window)
+{
+    constexpr UINT kKeyF1Message = 0x004D;  // WM_KEYF1, which the headers leave out
+    Send(window, kKeyF1Message, 0, 0);
+}
+
+void RightClick(HWND window)
+{
+    RECT rect = {};
+    GetClientRect(window, &rect);
+    const LPARAM at = MAKELPARAM(rect.right / 2, rect.bottom / 2);
+    PostMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(window, WM_RBUTTONUP, 0, at);
 }
 
 void Click(HWND button)

@@ -46,6 +46,16 @@ std::wstring WindowText(HWND window);           // WM_GETTEXT, any length
 void SetText(HWND control, const std::wstring& text);  // WM_SETTEXT sent (EN_CHANGE reaches the page)
 // WM_CHAR posted for each character, as typed: goes through the control's character filter.
 void TypeText(HWND control, const std::wstring& text);
+// Puts the text on the clipboard and sends WM_PASTE, as Ctrl+V in the box would: the
+// text replaces the selection. Returns false when the clipboard could not be set.
+bool Paste(HWND edit, const std::wstring& text);
+struct Selection { DWORD start = 0; DWORD end = 0; };
+Selection EditSelection(HWND edit);             // EM_GETSEL; the caret is `end`
+void SelectEditText(HWND edit, int start, int end);  // EM_SETSEL (sent)
+// WM_KEYF1 sent to the window, as the system sends it when F1 is pressed there.
+void PressF1(HWND window);
+// A right-click at the middle of the window (button down and up posted).
+void RightClick(HWND window);
 // BM_CLICK posted (does not block when the click opens a modal box). Does nothing to a
 // disabled window, as a user could not click it either.
 void Click(HWND button);

@@ -28,8 +28,9 @@ protected:
 
     void TearDown() override
     {
-        if (guard)
+        if (guard) {
             EXPECT_TRUE(ui::NoFaults(*guard));
+        }
         guard.reset();
         library.reset();
         harness::DeleteSettings(prefix);

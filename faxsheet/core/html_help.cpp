@@ -1,0 +1,54 @@
+#include "faxsheet/core/html_help.h"
+
+namespace {
+
+using HtmlHelpEntry = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
+
+constexpr WORD kHtmlHelpWOrdinal = 15;
+constexpr DWORD kServerPathBytes = 260;
+
+HMODULE g_helpModule = nullptr;
+HtmlHelpEntry g_htmlHelp = nullptr;
+bool g_helpUnavailable = false;
+
+HMODULE LoadRegisteredHelpControl()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32", 0,
+                      KEY_READ, &key) != ERROR_SUCCESS)
+        return nullptr;
+    char path[kServerPathBytes + 1] = {};
+    DWORD type = REG_NONE;
+    DWORD size = kServerPathBytes;
+    const LONG read = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(path), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+        return nullptr;
+    path[size < kServerPathBytes ? size : kServerPathBytes] = '\0';
+    return LoadLibraryA(path);
+}
+
+} // namespace
+
+HWND CallHtmlHelp(HWND window, const wchar_t* file, UINT command, DWORD_PTR data)
+{
+    if (g_helpUnavailable)
+        return nullptr;
+    if (g_helpModule == nullptr)
+        g_helpModule = LoadRegisteredHelpControl();
+    if (g_helpModule == nullptr)
+        g_helpModule = LoadLibraryW(L"hhctrl.ocx");
+    if (g_helpModule == nullptr) {
+        g_helpUnavailable = true;
+        return nullptr;
+    }
+    if (g_htmlHelp == nullptr) {
+        g_htmlHelp = reinterpret_cast<HtmlHelpEntry>(
+            reinterpret_cast<void*>(GetProcAddress(g_helpModule, MAKEINTRESOURCEA(kHtmlHelpWOrdinal))));
+        if (g_htmlHelp == nullptr) {
+            g_helpUnavailable = true;
+            return nullptr;
+        }
+    }
+    return g_htmlHelp(window, file, command, data);
+}
