@@ -180,30 +180,33 @@ TEST_F(HelpTest, HelpButtonOpensTheHelpFileAtThePageContext)
     }
 }
 
-// Presses F1 on the name box, registers the recording help control, and asks
-// for help twice more; returns the calls recorded before and after.
-std::pair<int, int> AskForHelpAcrossARepair(HWND sheet)
+// With `server` registered as the help control, opens the sheet and presses
+// F1 on the name box; then registers the recording help control and asks for
+// help twice more. Expects no help at all: help stays unavailable.
+void ExpectNoHelpEvenAfterARepair(const std::wstring& server,
+                                  const std::function<INT_PTR(const std::function<void(HWND)>&)>& openSheet)
 {
-    HWND page = ui::SheetPage(sheet, kDestinationPage);
-    ui::PressF1(GetDlgItem(page, IDC_DEST_NAME));
-    const int before = RecordedHelpCallCount();
-    RegisterHelpServer(harness::ProgramFolder() + L"help_recorder.dll");
-    ui::PressF1(GetDlgItem(page, IDC_DEST_NAME));
-    SendMessageTimeoutW(sheet, PSM_PRESSBUTTON, PSBTN_HELP, 0, SMTO_NORMAL, ui::kTimeoutMs, nullptr);
-    return {before, RecordedHelpCallCount()};
+    RegisterHelpServer(server);
+    std::pair<int, int> calls{-1, -1};
+    openSheet([&](HWND sheet) {
+        HWND page = ui::SheetPage(sheet, kDestinationPage);
+        ui::PressF1(GetDlgItem(page, IDC_DEST_NAME));
+        calls.first = RecordedHelpCallCount();
+        RegisterHelpServer(harness::ProgramFolder() + L"help_recorder.dll");
+        ui::PressF1(GetDlgItem(page, IDC_DEST_NAME));
+        SendMessageTimeoutW(sheet, PSM_PRESSBUTTON, PSBTN_HELP, 0, SMTO_NORMAL, ui::kTimeoutMs, nullptr);
+        calls.second = RecordedHelpCallCount();
+        ui::PressSheetButton(sheet, PSBTN_CANCEL);
+    });
+    EXPECT_EQ(calls.first, 0);
+    EXPECT_EQ(calls.second, 0);
 }
 
 TEST_F(HelpTest, AHelpControlWithoutHtmlHelpShowsNothing)
 {
     // The registered module loads but has no entry with ordinal 15.
-    RegisterHelpServer(harness::ProgramFolder() + L"help_without_entry.dll");
-    std::pair<int, int> calls{-1, -1};
-    OpenSheet([&](HWND sheet) {
-        calls = AskForHelpAcrossARepair(sheet);
-        ui::PressSheetButton(sheet, PSBTN_CANCEL);
-    });
-    EXPECT_EQ(calls.first, 0);
-    EXPECT_EQ(calls.second, 0);
+    ExpectNoHelpEvenAfterARepair(harness::ProgramFolder() + L"help_without_entry.dll",
+                                 [&](const auto& drive) { return OpenSheet(drive); });
 }
 
 // Run with Wine's hhctrl.ocx disabled: neither the registered path nor the
@@ -214,14 +217,8 @@ TEST_F(HelpWithoutControl, AfterTheHelpControlFailedToLoadNoLoadIsTriedAgain)
 {
     HMODULE platformControl = LoadLibraryW(L"hhctrl.ocx");
     ASSERT_EQ(platformControl, nullptr) << "run with WINEDLLOVERRIDES naming hhctrl.ocx=d";
-    RegisterHelpServer(harness::ProgramFolder() + L"no_such_help_control.dll");
-    std::pair<int, int> calls{-1, -1};
-    OpenSheet([&](HWND sheet) {
-        calls = AskForHelpAcrossARepair(sheet);
-        ui::PressSheetButton(sheet, PSBTN_CANCEL);
-    });
-    EXPECT_EQ(calls.first, 0);
-    EXPECT_EQ(calls.second, 0);
+    ExpectNoHelpEvenAfterARepair(harness::ProgramFolder() + L"no_such_help_control.dll",
+                                 [&](const auto& drive) { return OpenSheet(drive); });
 }
 
 TEST_F(HelpTest, HelpFileIsNamedByTheBareFileNameWithoutADriverFolder)

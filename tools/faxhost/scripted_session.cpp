@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <cwchar>
 #include <string>
 
+#include "faxsheet/resources/faxsheet_ids.h"
 #include "tools/faxhost/console_output.h"
 #include "tools/faxhost/text_slots.h"
 #include "tools/faxhost/window_shot.h"
@@ -114,6 +116,31 @@ void TakeShot(Session& session, HWND sheet, const wchar_t* name)
     }
 }
 
+// Pastes the text into a box of the page, as Ctrl+V would, and reports what
+// the box shows afterwards (the page removes what the box does not accept).
+void PasteIntoBox(HWND page, int boxId, const wchar_t* label, const std::wstring& text)
+{
+    HWND box = GetDlgItem(page, boxId);
+    if (box == nullptr || !OpenClipboard(nullptr))
+        return;
+    EmptyClipboard();
+    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (block != nullptr) {
+        std::memcpy(GlobalLock(block), text.c_str(), bytes);
+        GlobalUnlock(block);
+        if (SetClipboardData(CF_UNICODETEXT, block) == nullptr)
+            GlobalFree(block);
+    }
+    CloseClipboard();
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(box, WM_PASTE, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    wchar_t shown[256] = {};
+    GetWindowTextW(box, shown, 256);
+    Report("pasted \"" + Utf8FromWide(text) + "\" into " + Utf8FromWide(label) + ", the box shows \"" +
+           Utf8FromWide(shown) + "\"");
+}
+
 bool SheetReturned(Session& session)
 {
     return InterlockedCompareExchange(&session.sheetReturned, 0, 0) != 0;
@@ -160,6 +187,12 @@ DWORD WINAPI RunSession(void* param)
         GiveUp(session, nullptr);
         return 0;
     }
+
+    DWORD_PTR pageWindow = 0;
+    SendMessageTimeoutW(sheet, PSM_INDEXTOHWND, 0, 0, SMTO_NORMAL, 5000, &pageWindow);
+    HWND page = reinterpret_cast<HWND>(pageWindow);
+    PasteIntoBox(page, IDC_DEST_NAME, L"Name", L"Smith, \"JJ\" Jane");
+    PasteIntoBox(page, IDC_DEST_FAX, L"Fax Number", L"+49 (30) 1234-5678, ext");
 
     Sleep(kSettleMilliseconds);
     TakeShot(session, sheet, L"page1-destination.png");
