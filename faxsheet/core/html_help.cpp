@@ -25,6 +25,13 @@ HMODULE LoadRegisteredHelpControl()
     if (read != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
         return nullptr;
     path[size < kServerPathBytes ? size : kServerPathBytes] = '\0';
+    if (type == REG_EXPAND_SZ) {
+        char expanded[kServerPathBytes + 1] = {};
+        const DWORD length = ExpandEnvironmentStringsA(path, expanded, kServerPathBytes);
+        if (length == 0 || length > kServerPathBytes)
+            return nullptr;
+        return LoadLibraryA(expanded);
+    }
     return LoadLibraryA(path);
 }
 
@@ -36,8 +43,9 @@ HWND CallHtmlHelp(HWND window, const wchar_t* file, UINT command, DWORD_PTR data
         return nullptr;
     if (g_helpModule == nullptr)
         g_helpModule = LoadRegisteredHelpControl();
+    // By its name from the system folder only, never from the current folder.
     if (g_helpModule == nullptr)
-        g_helpModule = LoadLibraryW(L"hhctrl.ocx");
+        g_helpModule = LoadLibraryExW(L"hhctrl.ocx", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (g_helpModule == nullptr) {
         g_helpUnavailable = true;
         return nullptr;

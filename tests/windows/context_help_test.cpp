@@ -34,13 +34,13 @@ std::optional<std::wstring> RegisteredHelpServer()
     return std::wstring(path);
 }
 
-void RegisterHelpServer(const std::optional<std::wstring>& path)
+void RegisterHelpServer(const std::optional<std::wstring>& path, DWORD type = REG_SZ)
 {
     if (!path) {
         RegDeleteKeyValueW(HKEY_CLASSES_ROOT, kHelpServerKey, nullptr);
         return;
     }
-    RegSetKeyValueW(HKEY_CLASSES_ROOT, kHelpServerKey, nullptr, REG_SZ, path->c_str(),
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, kHelpServerKey, nullptr, type, path->c_str(),
                     static_cast<DWORD>((path->size() + 1) * sizeof(wchar_t)));
 }
 
@@ -219,6 +219,34 @@ TEST_F(HelpWithoutControl, AfterTheHelpControlFailedToLoadNoLoadIsTriedAgain)
     ASSERT_EQ(platformControl, nullptr) << "run with WINEDLLOVERRIDES naming hhctrl.ocx=d";
     ExpectNoHelpEvenAfterARepair(harness::ProgramFolder() + L"no_such_help_control.dll",
                                  [&](const auto& drive) { return OpenSheet(drive); });
+}
+
+TEST_F(HelpTest, TheRegisteredPathMayNameEnvironmentVariables)
+{
+    std::wstring folder = harness::ProgramFolder();
+    folder.pop_back();
+    SetEnvironmentVariableW(L"FAX_HELP_TEST_FOLDER", folder.c_str());
+    RegisterHelpServer(L"%FAX_HELP_TEST_FOLDER%\\help_recorder.dll", REG_EXPAND_SZ);
+    int calls = -1;
+    OpenSheet([&](HWND sheet) {
+        ui::PressF1(GetDlgItem(ui::SheetPage(sheet, kDestinationPage), IDC_DEST_NAME));
+        calls = RecordedHelpCallCount();
+        ui::PressSheetButton(sheet, PSBTN_CANCEL);
+    });
+    SetEnvironmentVariableW(L"FAX_HELP_TEST_FOLDER", nullptr);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HelpTest, WithoutARegisteredPathThePlatformControlIsLoadedByName)
+{
+    RegisterHelpServer(std::nullopt);
+    ASSERT_EQ(GetModuleHandleW(L"hhctrl.ocx"), nullptr);
+    OpenSheet([&](HWND sheet) {
+        SendMessageTimeoutW(sheet, PSM_PRESSBUTTON, PSBTN_HELP, 0, SMTO_NORMAL, ui::kTimeoutMs, nullptr);
+        ui::PressSheetButton(sheet, PSBTN_CANCEL);
+    });
+    EXPECT_NE(GetModuleHandleW(L"hhctrl.ocx"), nullptr);
+    EXPECT_EQ(RecordedHelpCallCount(), 0);
 }
 
 TEST_F(HelpTest, HelpFileIsNamedByTheBareFileNameWithoutADriverFolder)
