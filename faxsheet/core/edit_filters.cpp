@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "faxsheet/core/decimal_number.h"
 #include "faxsheet/core/filter_rules.h"
@@ -13,26 +14,29 @@ namespace {
 
 constexpr int kNumberTextBytes = 1024;
 
-// Setting the text makes the box report a change again, so the owner runs its
-// filters on the cleaned text before the caret is placed here; that text
-// passes, so the nesting ends one level down.
+// Removes every character the rule rejects in one step. Setting the text makes
+// the box report a change again at once, so the owner runs its filters on the
+// cleaned text before the caret is placed here: this rule finds nothing more
+// there, and the outermost call, placing the caret last, puts it where its
+// first rejected character stood.
 void FilterBox(HWND dialog, int boxId, FilterRule rule)
 {
     HWND box = GetDlgItem(dialog, boxId);
     if (box == nullptr)
         return;
     const int capacity = GetWindowTextLengthW(box) + 1;
-    std::vector<wchar_t> text(static_cast<std::size_t>(capacity), L'\0');
-    const int length = GetWindowTextW(box, text.data(), capacity);
+    std::unique_ptr<wchar_t[]> text(new (std::nothrow) wchar_t[static_cast<std::size_t>(capacity)]);
+    if (text == nullptr)
+        return;
+    const int length = GetWindowTextW(box, text.get(), capacity);
     if (length <= 0)
         return;
     std::size_t kept = static_cast<std::size_t>(length);
-    const std::size_t firstRejected =
-        RemoveRejectedChars(rule, reinterpret_cast<char16_t*>(text.data()), kept);
+    const std::size_t firstRejected = RemoveRejectedChars(rule, reinterpret_cast<char16_t*>(text.get()), kept);
     if (firstRejected == static_cast<std::size_t>(length))
         return;
     text[kept] = L'\0';
-    SetWindowTextW(box, text.data());
+    SetWindowTextW(box, text.get());
     SendMessageW(box, EM_SETSEL, firstRejected, firstRejected);
 }
 
