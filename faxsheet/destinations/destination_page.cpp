@@ -2,50 +2,120 @@
 
 #include <commctrl.h>
 
+#include "faxsheet/core/center_window.h"
 #include "faxsheet/core/context_help.h"
-#include "faxsheet/core/edit_filters.h"
+#include "faxsheet/core/error_message.h"
 #include "faxsheet/core/page_apply.h"
 #include "faxsheet/core/sheet_context.h"
+#include "faxsheet/destinations/destination_count.h"
+#include "faxsheet/destinations/destination_editing.h"
+#include "faxsheet/destinations/destination_lists.h"
+#include "faxsheet/destinations/list_sorting.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 namespace {
 
+constexpr int kNameLimit = 32;
+constexpr int kFaxNumberLimit = 32;
+
+struct PageText {
+    int controlId;
+    int textId;
+};
+
+const PageText kPageTexts[] = {
+    {IDC_DEST_USER_GROUP, IDS_USER_GROUP_LIST},
+    {IDC_DEST_NAME_LABEL, IDS_NAME_LABEL},
+    {IDC_DEST_FAX_LABEL, IDS_FAX_NUMBER_LABEL},
+    {IDC_DEST_DESTINATION_GROUP, IDS_DESTINATION_LIST},
+};
+
 void InitDestinationPage(HWND page)
 {
-    GetSheetContext(page)->pageActive[kDestinationPageIndex] = 1;
+    SheetContext* context = GetSheetContext(page);
+    context->pageActive[kDestinationPageIndex] = 1;
+    CenterWindow(page);
+
+    for (const PageText& text : kPageTexts) {
+        wchar_t loaded[kListTextUnits] = {};
+        LoadStringW(context->instance, text.textId, loaded, kListTextUnits);
+        SetDlgItemTextW(page, text.controlId, loaded);
+    }
+
+    HWND users = GetDlgItem(page, IDC_DEST_USER_LIST);
+    SetUpListView(GetDlgItem(page, IDC_DEST_DESTINATION_LIST), context->instance);
+    SetUpListView(users, context->instance);
+    SendMessageW(users, LVM_DELETEALLITEMS, 0, 0);
+    FillUserRows(users, context->availableUsers, context->availableUserCount);
+    FillGroupRows(users, context->availableGroups, context->availableGroupCount);
+
+    for (int listId : {IDC_DEST_USER_LIST, IDC_DEST_DESTINATION_LIST}) {
+        SetSortState(page, listId, 0, false);
+        SortList(page, listId);
+    }
+    SelectListItem(users, 0);
+
+    SendDlgItemMessageW(page, IDC_DEST_NAME, EM_LIMITTEXT, kNameLimit, 0);
+    SendDlgItemMessageW(page, IDC_DEST_FAX, EM_LIMITTEXT, kFaxNumberLimit, 0);
+    UpdateDestinationCount(page, context);
+}
+
+// The lists share their image lists (LVS_SHAREIMAGELISTS): the page frees them.
+void ReleaseListImages(HWND page)
+{
+    for (int listId : {IDC_DEST_USER_LIST, IDC_DEST_DESTINATION_LIST}) {
+        HWND list = GetDlgItem(page, listId);
+        auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+        SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
+        SendMessageW(list, LVM_SETIMAGELIST, LVSIL_NORMAL, 0);
+        if (images != nullptr)
+            ImageList_Destroy(images);
+    }
 }
 
 INT_PTR ApplyDestinationPage(HWND page)
 {
-    return AcceptApply(page, GetSheetContext(page), kDestinationPageIndex);
+    SheetContext* context = GetSheetContext(page);
+    if (context->recipientCount == 0)
+        return RefuseApply(page, context->instance, IDS_NO_RECIPIENTS);
+    return AcceptApply(page, context, kDestinationPageIndex);
 }
 
-void OnDestinationCommand(HWND page, WPARAM command)
+bool IsDestinationList(UINT_PTR controlId)
 {
-    const int controlId = LOWORD(command);
-    if (HIWORD(command) != EN_CHANGE)
-        return;
-    switch (controlId) {
-    case IDC_DEST_NAME:
-        FilterPlainText(page, IDC_DEST_NAME);
-        break;
-    case IDC_DEST_FAX:
-        FilterPlainText(page, IDC_DEST_FAX);
-        FilterDialText(page, IDC_DEST_FAX);
-        break;
-    default:
-        break;
-    }
+    return controlId == IDC_DEST_USER_LIST || controlId == IDC_DEST_DESTINATION_LIST;
 }
 
 INT_PTR OnDestinationNotify(HWND page, const NMHDR* header)
 {
+    const int controlId = static_cast<int>(header->idFrom);
     switch (header->code) {
     case PSN_HELP:
         ShowPageHelp(page, kDestinationPageHelpContext);
         return 0;
     case PSN_APPLY:
         return ApplyDestinationPage(page);
+    case LVN_COLUMNCLICK:
+        if (IsDestinationList(header->idFrom)) {
+            SetSortState(page, controlId, reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem, true);
+            SortList(page, controlId);
+        }
+        return 0;
+    case NM_RCLICK:
+        if (IsDestinationList(header->idFrom))
+            OnListRightClick(page, controlId);
+        return 0;
+    case NM_CLICK:
+    case NM_RDBLCLK:
+        if (IsDestinationList(header->idFrom))
+            SelectListItem(header->hwndFrom, -2);
+        return 0;
+    case NM_DBLCLK:
+        if (IsDestinationList(header->idFrom)) {
+            const int button = controlId == IDC_DEST_USER_LIST ? IDC_DEST_ADD : IDC_DEST_REMOVE;
+            SendMessageW(GetDlgItem(page, button), BM_CLICK, 0, 0);
+        }
+        return 0;
     default:
         return 0;
     }
@@ -73,6 +143,9 @@ INT_PTR CALLBACK DestinationPageProc(HWND page, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_CONTEXTMENU:
         OnContextMenuHelp(page, reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_DESTROY:
+        ReleaseListImages(page);
         return 0;
     default:
         return 0;

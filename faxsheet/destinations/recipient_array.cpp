@@ -2,16 +2,14 @@
 
 #include <cstring>
 
-#include "faxsheet/destinations/group_membership.h"
+#include "faxsheet/destinations/group_member_set.h"
 
 int CountRecipients(const RecipientSources& sources)
 {
-    int count = sources.chosenCount + sources.typedCount;
-    for (std::int16_t u = 0; u < sources.availableCount; ++u) {
-        if (IsMemberOfAny(sources.available[u], sources.groups, sources.groupCount))
-            ++count;
-    }
-    return count;
+    GroupMemberSet members;
+    PrepareGroupMemberSet(members, sources.groups, sources.groupCount, nullptr);
+    return sources.chosenCount + sources.typedCount +
+           CountGroupMembers(members, sources.available, sources.availableCount);
 }
 
 bool AssembleRecipientArray(const RecipientSources& sources, const BlockHeap& heap, void*& storage,
@@ -24,12 +22,14 @@ bool AssembleRecipientArray(const RecipientSources& sources, const BlockHeap& he
         std::memcpy(block, sources.chosenStorage, sources.chosenStorageBytes);
     std::int16_t assembled = sources.chosenCount;
 
+    GroupMemberSet members;
+    PrepareGroupMemberSet(members, sources.groups, sources.groupCount, nullptr);
     bool complete = true;
     for (std::int16_t t = 0; complete && t < sources.typedCount; ++t)
         complete = AppendRecord(block, assembled, &sources.typed[t], sizeof(UserRecord), heap);
     for (std::int16_t u = 0; complete && u < sources.availableCount; ++u) {
         const UserRecord& user = sources.available[u];
-        if (IsMemberOfAny(user, sources.groups, sources.groupCount))
+        if (IsInGroupMemberSet(members, user))
             complete = AppendRecord(block, assembled, &user, sizeof(UserRecord), heap);
     }
     if (!complete) {

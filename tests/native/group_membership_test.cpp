@@ -1,4 +1,7 @@
 #include "faxsheet/destinations/group_membership.h"
+#include "faxsheet/destinations/group_member_set.h"
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,54 @@ TEST(GroupMembership, AnEmptyKeyNamesNobody)
     // ";" + "" + ";" would find an empty entry or a leading ";" of the list.
     for (const std::u16string members : {u"U1;U2;", u";U1;", u"U1;;U2;"})
         EXPECT_FALSE(IsGroupMember(User(u"", u"x"), Group(u"G", members)));
+}
+
+}  // namespace
+
+namespace {
+
+// Keys drawn from a small alphabet that holds ";", so that keys collide,
+// nest and contain separators; slots are sometimes filled to their end.
+std::u16string RandomText(std::mt19937& random, std::size_t maxLength)
+{
+    static const char16_t kUnits[] = u"ab;;1";
+    std::uniform_int_distribution<std::size_t> lengthOf(0, maxLength);
+    std::uniform_int_distribution<int> unitOf(0, 4);
+    std::u16string text(lengthOf(random), u'a');
+    for (char16_t& unit : text)
+        unit = kUnits[unitOf(random)];
+    return text;
+}
+
+TEST(GroupMemberSet, AnswersExactlyAsTheMembershipRule)
+{
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<GroupRecord> groups;
+        for (int g = 0; g < 4; ++g)
+            groups.push_back(Group(u"G", RandomText(random, seed % 7 == 0 ? kMemberKeysUnits : 40)));
+        const GroupRecord extra = Group(u"X", RandomText(random, 20));
+        std::vector<UserRecord> users;
+        for (int u = 0; u < 60; ++u)
+            users.push_back(User(RandomText(random, kUserKeyUnits), u"x"));
+
+        for (const GroupRecord* withExtra : {static_cast<const GroupRecord*>(nullptr), &extra}) {
+            GroupMemberSet set;
+            PrepareGroupMemberSet(set, groups.data(), static_cast<std::int16_t>(groups.size()), withExtra);
+            ASSERT_TRUE(set.indexed);
+            GroupMemberSet unindexed = set;
+            unindexed.indexed = false;
+            int expectedCount = 0;
+            for (const UserRecord& user : users) {
+                const bool expected = IsMemberOfAny(user, groups.data(), static_cast<std::int16_t>(groups.size())) ||
+                                      (withExtra != nullptr && IsGroupMember(user, *withExtra));
+                expectedCount += expected ? 1 : 0;
+                ASSERT_EQ(IsInGroupMemberSet(set, user), expected) << "seed " << seed;
+                ASSERT_EQ(IsInGroupMemberSet(unindexed, user), expected) << "seed " << seed;
+            }
+            EXPECT_EQ(CountGroupMembers(set, users.data(), static_cast<std::int16_t>(users.size())), expectedCount);
+        }
+    }
 }
 
 }  // namespace

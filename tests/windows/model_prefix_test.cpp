@@ -28,10 +28,10 @@ protected:
             harness::Library library(copy);
             ASSERT_TRUE(library.loaded());
             ui::FaultGuard guard(library.module());
-            EXPECT_EQ(library.OpenSheet([](HWND sheet) { ui::PressSheetButton(sheet, PSBTN_OK); }), 1);
+            EXPECT_EQ(library.OpenSheet([](HWND sheet) { harness::ConfirmWithTypedDestination(sheet); }), 1);
             EXPECT_TRUE(ui::NoFaults(guard));
         }
-        EXPECT_EQ(harness::ReadValue(expectedPrefix, L"CountPout"), (harness::Bytes{1, 2, 3, 4, 0, 0, 9, 0}));
+        EXPECT_EQ(harness::ReadValue(expectedPrefix, L"CountPout"), (harness::Bytes{1, 2, 3, 4, 1, 0, 9, 0}));
         EXPECT_TRUE(harness::ReadFileBytes(harness::DataFolder() + expectedPrefix + L"REC.DAT").has_value());
         harness::DeleteSettings(expectedPrefix);
         harness::DeleteDataFiles(expectedPrefix);

@@ -39,10 +39,11 @@ protected:
 
     INT_PTR OpenSheet(const std::function<void(HWND sheet)>& drive) { return library->OpenSheet(drive); }
 
-    // Opens the sheet and presses OK at once.
+    // Opens the sheet, types one destination (OK refuses an empty list) and
+    // presses OK.
     INT_PTR OpenAndConfirm()
     {
-        return OpenSheet([](HWND sheet) { ui::PressSheetButton(sheet, PSBTN_OK); });
+        return OpenSheet([](HWND sheet) { harness::ConfirmWithTypedDestination(sheet); });
     }
 
     std::wstring RecipientFile() const { return harness::DataFolder() + prefix + L"REC.DAT"; }

@@ -146,6 +146,37 @@ INT_PTR Library::OpenSheet(const std::function<void(HWND sheet)>& drive)
                         });
 }
 
+bool AddTypedDestination(HWND sheet, const std::wstring& name, const std::wstring& faxNumber)
+{
+    HWND page = ui::SheetPage(sheet, 0);
+    HWND destinations = GetDlgItem(page, 3804);
+    const int before = ui::ListRowCount(destinations);
+    ui::SetText(GetDlgItem(page, 3806), name);
+    ui::SetText(GetDlgItem(page, 3808), faxNumber);
+    ui::Click(GetDlgItem(page, 3802));
+    return ui::WaitUntil([&] { return ui::ListRowCount(destinations) == before + 1; });
+}
+
+Bytes TypedRecipientBytes(const std::wstring& name, const std::wstring& faxNumber)
+{
+    Bytes record(940, 0);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        record[16 + 2 * i] = static_cast<std::uint8_t>(name[i] & 0xFF);
+        record[16 + 2 * i + 1] = static_cast<std::uint8_t>(name[i] >> 8);
+    }
+    for (std::size_t i = 0; i < faxNumber.size(); ++i) {
+        record[544 + 2 * i] = static_cast<std::uint8_t>(faxNumber[i] & 0xFF);
+        record[544 + 2 * i + 1] = static_cast<std::uint8_t>(faxNumber[i] >> 8);
+    }
+    return record;
+}
+
+void ConfirmWithTypedDestination(HWND sheet)
+{
+    EXPECT_TRUE(AddTypedDestination(sheet));
+    ui::PressSheetButton(sheet, PSBTN_OK);
+}
+
 std::wstring LoadText(HMODULE module, int id)
 {
     const wchar_t* text = nullptr;

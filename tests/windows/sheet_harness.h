@@ -50,6 +50,16 @@ private:
     HMODULE module_;
 };
 
+// Types a name and a fax number into the Destination Settings page and
+// presses ">", so that the Destination List holds one more recipient. Returns
+// whether its row arrived.
+bool AddTypedDestination(HWND sheet, const std::wstring& name = L"Typed Recipient",
+                         const std::wstring& faxNumber = L"5550100");
+// The record the recipient file holds for such a destination.
+Bytes TypedRecipientBytes(const std::wstring& name = L"Typed Recipient", const std::wstring& faxNumber = L"5550100");
+// AddTypedDestination with its defaults, then OK.
+void ConfirmWithTypedDestination(HWND sheet);
+
 // Text of a string resource of the library.
 std::wstring LoadText(HMODULE module, int id);
 

@@ -70,7 +70,7 @@ TEST_F(SheetTest, OkOnTheFirstPageAloneSavesAtOnce)
     bool coverPageExisted = true;
     const INT_PTR result = OpenSheet([&](HWND sheet) {
         coverPageExisted = ui::SheetPage(sheet, 1) != nullptr;
-        ui::PressSheetButton(sheet, PSBTN_OK);
+        harness::ConfirmWithTypedDestination(sheet);
     });
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(coverPageExisted);
@@ -84,21 +84,22 @@ TEST_F(SheetTest, OkOnTheFirstPageAloneSavesAtOnce)
     expected.imageY = 50;
     EXPECT_EQ(harness::ReadValue(prefix, L"CoverPagePout"), harness::BytesOf(expected));
     // Only the recipient count (bytes 4-5) differs from what the host gave.
-    EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), Count(1, 2, 3, 4, 0, 1));
-    EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), harness::Bytes(32, 0));
+    EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), Count(1, 2, 3, 4, 1, 1));
+    EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), harness::TypedRecipientBytes());
 }
 
 TEST_F(SheetTest, OkAfterVisitingBothPagesSavesOnce)
 {
     harness::WriteValue(prefix, L"CountInfo", Count(0, 0, 0, 0, 0, 0));
     const INT_PTR result = OpenSheet([&](HWND sheet) {
+        EXPECT_TRUE(harness::AddTypedDestination(sheet));
         ui::SelectSheetPage(sheet, 1);
         ui::PressSheetButton(sheet, PSBTN_OK);
     });
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(harness::ReadValue(prefix, L"CoverPagePout").has_value());
-    EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), Count(0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), harness::Bytes(32, 0));
+    EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), Count(0, 0, 0, 0, 1, 0));
+    EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), harness::TypedRecipientBytes());
 }
 
 TEST_F(SheetTest, MissingHostValuesGiveLetterPaperAndDefaults)
@@ -128,7 +129,7 @@ TEST_F(SheetTest, MissingHostValuesGiveLetterPaperAndDefaults)
         expected.imageX = 50;
         expected.imageY = 50;
         EXPECT_EQ(harness::ReadValue(prefix, L"CoverPagePout"), harness::BytesOf(expected)) << c.what;
-        EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), harness::Bytes(8, 0)) << c.what;
+        EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), Count(0, 0, 0, 0, 1, 0)) << c.what;
     }
 }
 
@@ -146,7 +147,7 @@ TEST_F(SheetTest, ValuesStoredLongerThanTheirRecordReadAsMissing)
     std::memcpy(&record, saved->data(), sizeof record);
     EXPECT_EQ(record.sender.name[0], 0);
     EXPECT_EQ(record.paperWidth, 2159);
-    EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), harness::Bytes(8, 0));
+    EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), Count(0, 0, 0, 0, 1, 0));
 }
 
 TEST_F(SheetTest, TheSenderComesFromTheHostAtEveryCall)
@@ -182,7 +183,8 @@ TEST_F(SheetTest, HostileCountsStayWithinTheFilesAndPassThrough)
             harness::WriteFileBytes(harness::DataFolder() + prefix + L"USER.DAT", harness::Bytes(c.userFileBytes, 0x41));
         EXPECT_EQ(OpenAndConfirm(), 1) << c.what;
         harness::Bytes expected = c.countInfo;
-        expected[4] = expected[5] = 0;
+        expected[4] = 1;  // the typed destination
+        expected[5] = 0;
         EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), expected) << c.what;
     }
 }
@@ -191,7 +193,7 @@ TEST_F(SheetTest, ALaterShorterRecipientFileHasExactlyTheNewLength)
 {
     harness::WriteFileBytes(RecipientFile(), harness::Bytes(5000, 0x77));
     EXPECT_EQ(OpenAndConfirm(), 1);
-    EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), harness::Bytes(32, 0));
+    EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), harness::TypedRecipientBytes());
 }
 
 // The recipient file is held open without sharing, as the host might.
@@ -233,6 +235,7 @@ TEST_F(SheetTest, AFailedSaveRefusesOkChangesNothingAndCanBeRetried)
         std::optional<harness::Bytes> countWhileRefused, coverWhileRefused;
         std::vector<std::wstring> filesWhileRefused;
         const INT_PTR result = OpenSheet([&](HWND sheet) {
+            EXPECT_TRUE(harness::AddTypedDestination(sheet));
             if (savingPage == 1)
                 ui::SelectSheetPage(sheet, 1);
             ui::PressSheetButton(sheet, PSBTN_OK);
@@ -259,9 +262,9 @@ TEST_F(SheetTest, AFailedSaveRefusesOkChangesNothingAndCanBeRetried)
         EXPECT_EQ(filesWhileRefused, filesBefore);
         // The retried OK saved.
         EXPECT_EQ(result, 1);
-        EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), Count(5, 6, 7, 8, 0, 0));
+        EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), Count(5, 6, 7, 8, 1, 0));
         EXPECT_TRUE(harness::ReadValue(prefix, L"CoverPagePout").has_value());
-        EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), harness::Bytes(32, 0));
+        EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), harness::TypedRecipientBytes());
         EXPECT_EQ(harness::FolderFiles(harness::DataFolder()), filesBefore);
     }
 }

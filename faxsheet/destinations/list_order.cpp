@@ -1,0 +1,35 @@
+#include "faxsheet/destinations/list_order.h"
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+
+std::vector<std::size_t> ListOrder(const std::vector<ListRowKey>& rows, int direction, TextCompare compare)
+{
+    // The text that each identifier is sorted by: that of its first row.
+    std::unordered_map<std::int32_t, const char16_t*> firstText;
+    for (const ListRowKey& row : rows)
+        firstText.emplace(row.identifier, row.text);
+
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const int sign = direction < 0 ? -1 : 1;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const ListRowKey& first = rows[a];
+        const ListRowKey& second = rows[b];
+        const std::int32_t firstClass = first.identifier / 1000;
+        const std::int32_t secondClass = second.identifier / 1000;
+        if (firstClass != secondClass)
+            return firstClass > secondClass;
+        if (first.identifier != second.identifier) {
+            const int byText = compare(firstText[first.identifier], firstText[second.identifier]) * sign;
+            if (byText != 0)
+                return byText < 0;
+            return first.identifier < second.identifier;
+        }
+        if (first.memberRow != second.memberRow)
+            return !first.memberRow;
+        return compare(first.text, second.text) * sign < 0;
+    });
+    return order;
+}

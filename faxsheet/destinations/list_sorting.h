@@ -1,0 +1,20 @@
+// Sorting the two lists of the Destination Settings page. The sort column and
+// the direction of every column are kept per list by the library, from one
+// sheet to the next.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct ListSortState {
+    HWND listWindow;
+    std::int16_t sortColumn;
+    std::int16_t sortDirection;  // 1 ascending, -1 descending
+};
+
+// The column's direction for the list (an unset one counts as ascending),
+// flipped when `flip`, becomes the list's sort column and direction.
+void SetSortState(HWND page, int listId, int column, bool flip);
+// Sorts the list by its sort state: groups with their member rows first, then
+// typed destinations, then users, each by the sort column's text.
+void SortList(HWND page, int listId);
