@@ -141,6 +141,55 @@ void PasteIntoBox(HWND page, int boxId, const wchar_t* label, const std::wstring
            Utf8FromWide(shown) + "\"");
 }
 
+// Clicks a button of the page and waits until the click has been handled.
+void PressButton(HWND page, int buttonId, const char* what)
+{
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(GetDlgItem(page, buttonId), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    Report(std::string("pressed ") + what);
+}
+
+// Makes the row with the text (column 0) current in a list of the page, as a
+// click on it would. Returns false when the list has no such row.
+bool ChooseRow(HWND page, int listId, const wchar_t* text)
+{
+    HWND list = GetDlgItem(page, listId);
+    LVFINDINFOW find = {};
+    find.flags = LVFI_STRING;
+    find.psz = text;
+    DWORD_PTR row = static_cast<DWORD_PTR>(-1);
+    SendMessageTimeoutW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find), SMTO_NORMAL,
+                        5000, &row);
+    if (static_cast<int>(row) < 0) {
+        Report("no row \"" + Utf8FromWide(text) + "\"");
+        return false;
+    }
+    LVITEMW state = {};
+    state.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+    state.state = LVIS_FOCUSED | LVIS_SELECTED;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state), SMTO_NORMAL, 5000, &ignored);
+    Report("chose \"" + Utf8FromWide(text) + "\"");
+    return true;
+}
+
+// Right-clicks the row with the text: a group row shows its members.
+void RightClickRow(HWND page, int listId, const wchar_t* text)
+{
+    if (!ChooseRow(page, listId, text))
+        return;
+    HWND list = GetDlgItem(page, listId);
+    const int row = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    RECT rect = {};
+    rect.left = LVIR_LABEL;
+    SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(list, WM_RBUTTONUP, 0, at);
+    Sleep(kSettleMilliseconds);
+    Report("right-clicked \"" + Utf8FromWide(text) + "\"");
+}
+
 bool SheetReturned(Session& session)
 {
     return InterlockedCompareExchange(&session.sheetReturned, 0, 0) != 0;
@@ -191,8 +240,19 @@ DWORD WINAPI RunSession(void* param)
     DWORD_PTR pageWindow = 0;
     SendMessageTimeoutW(sheet, PSM_INDEXTOHWND, 0, 0, SMTO_NORMAL, 5000, &pageWindow);
     HWND page = reinterpret_cast<HWND>(pageWindow);
+    // A destination typed in: the boxes drop what they do not accept.
     PasteIntoBox(page, IDC_DEST_NAME, L"Name", L"Smith, \"JJ\" Jane");
     PasteIntoBox(page, IDC_DEST_FAX, L"Fax Number", L"+49 (30) 1234-5678, ext");
+    PressButton(page, IDC_DEST_ADD, "\">\"");
+    // Two users and a group from the address book.
+    for (const wchar_t* chosen : {L"Carla Whitcombe", L"Hiroshi Tanabe", L"Public offices"}) {
+        if (ChooseRow(page, IDC_DEST_USER_LIST, chosen))
+            PressButton(page, IDC_DEST_ADD, "\">\"");
+    }
+    RightClickRow(page, IDC_DEST_DESTINATION_LIST, L"Public offices");
+    wchar_t counter[32] = {};
+    GetDlgItemTextW(page, IDC_DEST_COUNTER, counter, 32);
+    Report("the counter shows \"" + Utf8FromWide(counter) + "\"");
 
     Sleep(kSettleMilliseconds);
     TakeShot(session, sheet, L"page1-destination.png");
