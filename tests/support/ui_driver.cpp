@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iterator>
@@ -320,6 +321,34 @@ void Click(HWND button)
 {
     if (IsWindowEnabled(button))
         PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+void Press(HWND button)
+{
+    if (IsWindowEnabled(button))
+        Send(button, BM_CLICK, 0, 0);
+}
+
+HWND FocusedWindow(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+LRESULT NotifyBytes(HWND control, UINT code, void* header, std::size_t size)
+{
+    auto* copy = static_cast<NMHDR*>(std::malloc(size));
+    std::memcpy(copy, header, size);
+    copy->hwndFrom = control;
+    copy->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+    copy->code = code;
+    LRESULT result = 0;
+    if (Send(GetParent(control), WM_NOTIFY, copy->idFrom, reinterpret_cast<LPARAM>(copy), &result))
+        std::free(copy);  // else leaked: see Send
+    return result;
 }
 
 bool IsEnabled(HWND window)

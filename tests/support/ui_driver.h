@@ -59,6 +59,16 @@ void RightClick(HWND window);
 // BM_CLICK posted (does not block when the click opens a modal box). Does nothing to a
 // disabled window, as a user could not click it either.
 void Click(HWND button);
+// BM_CLICK sent, so the click has been handled when it returns; does nothing to a disabled
+// window. Not for a click that opens a modal box: use Click and WaitForMessageBox then.
+void Press(HWND button);
+// The window that has the keyboard focus on the thread of `window`.
+HWND FocusedWindow(HWND window);
+// Sends a notification from a control to its parent, as the control would: `header` is
+// copied, its hwndFrom, idFrom and code are filled in. Returns the parent's answer.
+template <typename Notification>
+LRESULT Notify(HWND control, UINT code, Notification header = {});
+LRESULT NotifyBytes(HWND control, UINT code, void* header, std::size_t size);
 bool IsEnabled(HWND window);
 bool IsShown(HWND window);                      // IsWindowVisible
 
@@ -94,5 +104,11 @@ INT_PTR RunModal(const std::function<INT_PTR()>& call, const std::function<void(
 // Saves a window to a 24-bit .bmp file (PrintWindow, falls back to BitBlt from the window
 // DC); returns success.
 bool SaveWindowBitmap(HWND window, const std::wstring& path);
+
+template <typename Notification>
+LRESULT Notify(HWND control, UINT code, Notification header)
+{
+    return NotifyBytes(control, code, &header, sizeof header);
+}
 
 }  // namespace ui
