@@ -485,3 +485,31 @@ TEST_F(DestinationPageTest, EmptyingAListLeavesTheOtherSelected)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DestinationPageTest, AClickOnEmptySpaceLeavesTheCurrentRowSelected)
+{
+    users = {MakeUser(L"K1", L"Ann"), MakeUser(L"K2", L"Bob")};
+    WriteBook();
+    int selectedAfter = -1;
+    OpenSheet([&](HWND sheet) {
+        PageDriver page(sheet);
+        page.Choose(kUserList, L"Bob");
+        // A click on empty space: the list drops its selection, keeps the
+        // focused row, and tells the page.
+        auto* none = new LVITEMW{};
+        none->stateMask = LVIS_SELECTED;
+        if (SendMessageTimeoutW(page.list(kUserList), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>(none), SMTO_NORMAL, ui::kTimeoutMs, nullptr))
+            delete none;
+        NMITEMACTIVATE click = {};
+        click.iItem = -1;
+        ui::Notify(page.list(kUserList), NM_CLICK, click);
+        selectedAfter = ui::ListSelectedRow(page.list(kUserList));
+        ui::PressSheetButton(sheet, PSBTN_CANCEL);
+    });
+    EXPECT_EQ(selectedAfter, 1);
+}
+
+}  // namespace
