@@ -253,6 +253,24 @@ void ShowGroupMembers(HWND page, int side, int identifier, SheetContext* context
     }
 }
 
+void EmptyBoxes(HWND page)
+{
+    SetDlgItemTextW(page, IDC_DEST_NAME, L"");
+    SetDlgItemTextW(page, IDC_DEST_FAX, L"");
+}
+
+// After ">" or "<": each list makes its remembered row current, the list that
+// received ends with the keyboard focus and is sorted, and the counter is
+// brought up to date.
+void SettleLists(HWND page, SheetContext* context, int received)
+{
+    const int other = received == kLeft ? kRight : kLeft;
+    SelectListItem(List(page, other), g_lastPosition[other]);
+    SelectListItem(List(page, received), g_lastPosition[received]);
+    SortList(page, ListId(received));
+    UpdateDestinationCount(page, context);
+}
+
 void AddToDestinations(HWND page, SheetContext* context)
 {
     if (context->recipientCount >= kMaxRecipients)
@@ -282,13 +300,9 @@ void AddToDestinations(HWND page, SheetContext* context)
         }
     } else {
         AddTypedDestination(page, name, faxNumber, kRight, context);
-        SetDlgItemTextW(page, IDC_DEST_NAME, L"");
-        SetDlgItemTextW(page, IDC_DEST_FAX, L"");
+        EmptyBoxes(page);
     }
-    SelectListItem(List(page, kLeft), g_lastPosition[kLeft]);
-    SelectListItem(List(page, kRight), g_lastPosition[kRight]);
-    SortList(page, IDC_DEST_DESTINATION_LIST);
-    UpdateDestinationCount(page, context);
+    SettleLists(page, context, kRight);
 }
 
 void RemoveFromDestinations(HWND page, SheetContext* context)
@@ -311,15 +325,10 @@ void RemoveFromDestinations(HWND page, SheetContext* context)
             else if (context->currentItemImage == LIST_IMAGE_MEMBER)
                 RemoveGroupMember(page, kRight, context);
         }
-        if (emptyBoxes) {
-            SetDlgItemTextW(page, IDC_DEST_NAME, L"");
-            SetDlgItemTextW(page, IDC_DEST_FAX, L"");
-        }
+        if (emptyBoxes)
+            EmptyBoxes(page);
     }
-    SelectListItem(List(page, kRight), g_lastPosition[kRight]);
-    SelectListItem(List(page, kLeft), g_lastPosition[kLeft]);
-    SortList(page, IDC_DEST_USER_LIST);
-    UpdateDestinationCount(page, context);
+    SettleLists(page, context, kLeft);
 }
 
 } // namespace
