@@ -7,6 +7,7 @@
 #include "faxsheet/core/heap_block.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_page.h"
+#include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/destinations/destination_page.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
@@ -92,13 +93,17 @@ extern "C" INT_PTR WINAPI GetReciverInfo()
     return ShowRecipientSheet(owner, g_moduleInstance);
 }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         g_moduleInstance = instance;
         return TRUE;
     case DLL_PROCESS_DETACH:
+        // At the end of the process the system frees everything itself.
+        if (reserved == nullptr)
+            ReleaseRenderCanvas();
+        return TRUE;
     case DLL_THREAD_ATTACH:
     case DLL_THREAD_DETACH:
         return TRUE;

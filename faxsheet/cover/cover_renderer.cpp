@@ -1,0 +1,245 @@
+#include "faxsheet/cover/cover_renderer.h"
+
+#include <cwchar>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "faxsheet/core/sheet_context.h"
+#include "faxsheet/cover/cover_layout.h"
+#include "faxsheet/cover/cover_template.h"
+#include "faxsheet/destinations/build_recipient_array.h"
+#include "faxsheet/resources/faxsheet_ids.h"
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+namespace {
+
+constexpr std::size_t kTemplateFileUnits = kDriverFolderUnits + kModelPrefixUnits + 16;
+constexpr int kMarkerUnits = 128;
+
+// The canvas every render draws on, created at the first render and kept.
+HDC g_canvas = nullptr;
+HBITMAP g_canvasBitmap = nullptr;
+HGDIOBJ g_canvasFirstBitmap = nullptr;
+
+const wchar_t* Wide(const char16_t* text)
+{
+    return reinterpret_cast<const wchar_t*>(text);
+}
+
+struct TemplateFile {
+    wchar_t path[kTemplateFileUnits];
+};
+
+void FormatTemplateFile(const SheetContext& context, TemplateFile& file)
+{
+    _snwprintf(file.path, kTemplateFileUnits, L"%ls%lsCP.INI", context.driverFolder, context.modelPrefix);
+    file.path[kTemplateFileUnits - 1] = 0;
+}
+
+std::int32_t ReadProfileNumber(void* file, const char16_t* section, const char16_t* key, std::int32_t fallback)
+{
+    return static_cast<std::int32_t>(GetPrivateProfileIntW(Wide(section), Wide(key), fallback,
+                                                           static_cast<TemplateFile*>(file)->path));
+}
+
+void ReadProfileText(void* file, const char16_t* section, const char16_t* key, const char16_t* fallback,
+                     char16_t* text, std::size_t units)
+{
+    GetPrivateProfileStringW(Wide(section), Wide(key), Wide(fallback), reinterpret_cast<wchar_t*>(text),
+                             static_cast<DWORD>(units), static_cast<TemplateFile*>(file)->path);
+}
+
+TemplateSource ProfileSource(TemplateFile& file)
+{
+    return {&file, ReadProfileNumber, ReadProfileText};
+}
+
+bool CreateCanvas(HDC target)
+{
+    if (g_canvas != nullptr)
+        return true;
+    HDC canvas = CreateCompatibleDC(target);
+    if (canvas == nullptr)
+        return false;
+    HBITMAP bitmap =
+        CreateCompatibleBitmap(target, GetDeviceCaps(target, HORZRES), GetDeviceCaps(target, VERTRES));
+    if (bitmap == nullptr) {
+        DeleteDC(canvas);
+        return false;
+    }
+    g_canvasFirstBitmap = SelectObject(canvas, bitmap);
+    g_canvas = canvas;
+    g_canvasBitmap = bitmap;
+    return true;
+}
+
+// The fonts of one render, made when first asked for and all released at
+// its end.
+class RenderFonts {
+public:
+    explicit RenderFonts(HDC canvas) : canvas_(canvas), first_(GetCurrentObject(canvas, OBJ_FONT)) {}
+    ~RenderFonts()
+    {
+        SelectObject(canvas_, first_);
+        for (auto& entry : fonts_)
+            DeleteObject(entry.second);
+    }
+    RenderFonts(const RenderFonts&) = delete;
+    RenderFonts& operator=(const RenderFonts&) = delete;
+
+    void Select(const CoverFont& font) { SelectObject(canvas_, Get(font)); }
+
+private:
+    HFONT Get(const CoverFont& font)
+    {
+        for (auto& entry : fonts_) {
+            if (entry.first == font)
+                return entry.second;
+        }
+        LOGFONTW description = {};
+        description.lfHeight = font.height;
+        description.lfWidth = font.width;
+        description.lfWeight = FW_NORMAL;
+        description.lfCharSet = font.charset;
+        wcscpy(description.lfFaceName, font.face == CoverFace::Arial ? L"Arial" : L"MS Sans Serif");
+        HFONT made = CreateFontIndirectW(&description);
+        fonts_.emplace_back(font, made);
+        return made;
+    }
+
+    HDC canvas_;
+    HGDIOBJ first_;
+    std::vector<std::pair<CoverFont, HFONT>> fonts_;
+};
+
+struct MeasureContext {
+    HDC canvas;
+    RenderFonts* fonts;
+};
+
+TextSize MeasureText(void* context, const CoverFont& font, const std::u16string& text)
+{
+    auto* measure = static_cast<MeasureContext*>(context);
+    measure->fonts->Select(font);
+    SIZE size = {};
+    GetTextExtentPoint32W(measure->canvas, Wide(text.c_str()), static_cast<int>(text.size()), &size);
+    return {size.cx, size.cy};
+}
+
+bool IsJapanese(HINSTANCE instance)
+{
+    wchar_t marker[kMarkerUnits] = {};
+    LoadStringW(instance, IDS_LANGUAGE_MARKER, marker, kMarkerUnits);
+    return wcscmp(marker, L"JAPAN") == 0;
+}
+
+CoverDateTime Now()
+{
+    SYSTEMTIME now = {};
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+void DrawSteps(HDC canvas, const CoverDrawing& drawing, RenderFonts& fonts)
+{
+    const RECT page = {drawing.page.left, drawing.page.top, drawing.page.right, drawing.page.bottom};
+    HPEN whitePen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    HPEN blackPen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HGDIOBJ firstPen = SelectObject(canvas, whitePen);
+    HGDIOBJ firstBrush = SelectObject(canvas, GetStockObject(WHITE_BRUSH));
+    Rectangle(canvas, page.left, page.top, page.right, page.bottom);
+    SetBkMode(canvas, TRANSPARENT);
+    SetTextColor(canvas, RGB(0, 0, 0));
+
+    for (const CoverStep& step : drawing.steps) {
+        switch (step.kind) {
+        case CoverStepKind::TitleBox:
+            SelectObject(canvas, whitePen);
+            SelectObject(canvas, GetStockObject(BLACK_BRUSH));
+            Rectangle(canvas, step.box.left, step.box.top, step.box.right, step.box.bottom);
+            break;
+        case CoverStepKind::Line:
+            SelectObject(canvas, blackPen);
+            MoveToEx(canvas, step.line.fromX, step.line.fromY, nullptr);
+            LineTo(canvas, step.line.toX, step.line.toY);
+            break;
+        case CoverStepKind::Text: {
+            const CoverText& text = step.text;
+            fonts.Select(text.font);
+            SetTextAlign(canvas, (text.centered ? TA_CENTER : TA_LEFT) | TA_TOP);
+            SetTextColor(canvas, text.white ? RGB(255, 255, 255) : RGB(0, 0, 0));
+            if (text.opaque)
+                SetBkMode(canvas, OPAQUE);
+            ExtTextOutW(canvas, text.x, text.y, text.clipped ? ETO_CLIPPED : 0, text.clipped ? &page : nullptr,
+                        Wide(text.text.c_str()), static_cast<UINT>(text.text.size()), nullptr);
+            break;
+        }
+        }
+    }
+    SelectObject(canvas, firstPen);
+    SelectObject(canvas, firstBrush);
+    DeleteObject(whitePen);
+    DeleteObject(blackPen);
+}
+
+} // namespace
+
+int ReadCoverStyleCount(const SheetContext& context)
+{
+    TemplateFile file;
+    FormatTemplateFile(context, file);
+    return ReadStyleCount(ProfileSource(file));
+}
+
+void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orientation, const SheetContext& context)
+{
+    if (!CreateCanvas(target))
+        return;
+    TemplateFile file;
+    FormatTemplateFile(context, file);
+    auto* cover = new (std::nothrow) CoverTemplate;
+    if (cover == nullptr)
+        return;
+    ReadCoverTemplate(ProfileSource(file), settings.coverStyle, *cover);
+
+    CoverInputs inputs = {};
+    inputs.settings = &settings;
+    inputs.orientation = orientation;
+    inputs.japanese = IsJapanese(context.instance);
+    inputs.now = Now();
+    inputs.destinations = RecipientSourcesOf(context);
+    inputs.recipientCount = context.recipientCount;
+
+    const int savedState = SaveDC(g_canvas);
+    try {
+        RenderFonts fonts(g_canvas);
+        MeasureContext measure = {g_canvas, &fonts};
+        const CoverDrawing drawing = LayoutCoverSheet(inputs, *cover, {&measure, MeasureText});
+        DrawSteps(g_canvas, drawing, fonts);
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the preview keeps what it showed.
+    }
+    RestoreDC(g_canvas, savedState);
+    delete cover;
+
+    const CanvasRect page = CanvasPageRect(settings.previewPageRect);
+    const std::int16_t* rect = settings.previewPageRect;
+    SetStretchBltMode(target, HALFTONE);
+    SetBrushOrgEx(target, 0, 0, nullptr);
+    StretchBlt(target, rect[0] + 1, rect[1] + 1, rect[2] - rect[0] - 1, rect[3] - rect[1] - 1, g_canvas, page.left,
+               page.top, page.right - page.left, page.bottom - page.top, SRCCOPY);
+}
+
+void ReleaseRenderCanvas()
+{
+    if (g_canvas == nullptr)
+        return;
+    SelectObject(g_canvas, g_canvasFirstBitmap);
+    DeleteObject(g_canvasBitmap);
+    DeleteDC(g_canvas);
+    g_canvas = nullptr;
+    g_canvasBitmap = nullptr;
+    g_canvasFirstBitmap = nullptr;
+}
