@@ -20,6 +20,20 @@ bool WriteBinaryValue(const HostPlaces& places, const wchar_t* name, const void*
     return result == ERROR_SUCCESS;
 }
 
+// The library never takes the orientation from "CoverPageUI"; a host keeps
+// the one in "CoverPagePout" current instead, leaving the rest as saved.
+bool KeepOrientationCurrent(const HostPlaces& places, std::int16_t orientation)
+{
+    CoverSheetSettings saved{};
+    DWORD size = sizeof saved;
+    if (RegGetValueW(HKEY_CURRENT_USER, places.registryKey.c_str(), L"CoverPagePout", RRF_RT_REG_BINARY, nullptr,
+                     &saved, &size) != ERROR_SUCCESS ||
+        size != sizeof saved)
+        saved = CoverSheetSettings{};
+    saved.orientation = orientation;
+    return WriteBinaryValue(places, L"CoverPagePout", &saved, sizeof saved);
+}
+
 bool WriteFileBytes(const std::wstring& path, const void* data, std::size_t size)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -66,6 +80,13 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
         return false;
     }
     written.push_back(Describe(key + L"CoverPageUI", sizeof cover));
+    if (!KeepOrientationCurrent(places, profile.orientation)) {
+        error = "cannot write the registry value CoverPagePout";
+        return false;
+    }
+    written.push_back(Describe(key + L"CoverPagePout", sizeof cover) + ": orientation " +
+                      std::to_string(profile.orientation) + " (" +
+                      (profile.orientation == 1 ? "portrait" : "landscape") + "), the rest as saved");
 
     CountRecord counts{};
     counts.userCount = static_cast<std::int16_t>(profile.users.size());

@@ -1,0 +1,220 @@
+// coverstyles: draws every style of a cover sheet template file through the
+// library's own renderer, filled with sample data, and saves each miniature as
+// a PNG file, enlarged so that a template author can see the layout.
+//
+//   coverstyles <folder>\<PREFIX>CP.INI <output folder> [--landscape] [--scale N]
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "faxsheet/core/heap_block.h"
+#include "faxsheet/core/sheet_context.h"
+#include "faxsheet/cover/cover_renderer.h"
+#include "faxsheet/destinations/record_arrays.h"
+#include "tools/faxhost/png_writing.h"
+
+namespace {
+
+constexpr int kMargin = 4;
+
+void PutText(char16_t* slot, std::size_t units, const wchar_t* text)
+{
+    std::memset(slot, 0, units * sizeof(char16_t));
+    for (std::size_t i = 0; i + 1 < units && text[i] != 0; ++i)
+        slot[i] = static_cast<char16_t>(text[i]);
+}
+
+UserRecord Person(const wchar_t* key, const wchar_t* name, const wchar_t* company, const wchar_t* fax,
+                  const wchar_t* email, const wchar_t* phone, const wchar_t* address)
+{
+    UserRecord user;
+    std::memset(&user, 0, sizeof user);
+    PutText(user.userKey, kUserKeyUnits, key);
+    PutText(user.name, kFieldUnits, name);
+    PutText(user.companyName, kFieldUnits, company);
+    PutText(user.faxNumber, kFieldUnits, fax);
+    PutText(user.emailAddress, kFieldUnits, email);
+    PutText(user.telephoneNumber, kFieldUnits, phone);
+    PutText(user.address, kFieldUnits, address);
+    return user;
+}
+
+// Splits "<folder>\<PREFIX>CP.INI" into the folder (with its separator) and the prefix.
+bool SplitTemplatePath(const std::wstring& path, std::wstring& folder, std::wstring& prefix)
+{
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+    if (name.size() < 6 || _wcsicmp(name.c_str() + name.size() - 6, L"CP.INI") != 0)
+        return false;
+    prefix = name.substr(0, name.size() - 6);
+    return folder.size() < kDriverFolderUnits && prefix.size() < kModelPrefixUnits;
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD done = 0;
+    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
+                    done == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+// The sample sheet: a sender, two users chosen one by one, one typed-in
+// destination and a group, every switch on.
+bool FillSampleSheet(SheetContext& context, CoverSheetSettings& settings)
+{
+    settings.subjectEnabled = 1;
+    settings.senderEnabled = 1;
+    settings.dateTimeEnabled = 1;
+    settings.destinationsEnabled = 1;
+    PutText(settings.subject, kFieldUnits, L"Quarterly figures");
+    settings.sender = Person(L"", L"Victoria Ashdown", L"Fernhollow Garden Supply", L"314-555-0127",
+                             L"v.ashdown@fernhollow.example", L"314-555-0126", L"9 Orchard Row, Fernhollow");
+
+    const BlockHeap& heap = ProcessHeapBlocks();
+    const UserRecord chosen[] = {
+        Person(L"U1", L"Carla Whitcombe", L"Calder & Finch LLP", L"617-555-0118", L"cw@calderfinch.example",
+               L"617-555-0117", L"4 Ledger Lane, Harwick"),
+        Person(L"U2", L"Hiroshi Tanabe", L"Tessaract Optics", L"408-555-0176", L"h.tanabe@tessaract.example",
+               L"408-555-0175", L"900 Lumen Way, Brightvale"),
+    };
+    const UserRecord typed = Person(L"", L"Front desk", L"", L"555-0100", L"", L"", L"");
+    const UserRecord member = Person(L"U3", L"Pavel Sokolov", L"Greyfield Municipal Office", L"267-555-0122",
+                                     L"permits@greyfield.example", L"267-555-0121", L"1 Town Square, Greyfield");
+    GroupRecord group;
+    std::memset(&group, 0, sizeof group);
+    PutText(group.groupName, kFieldUnits, L"Public offices");
+    PutText(group.memberKeys, kMemberKeysUnits, L"U3;");
+    bool filled = true;
+    for (const UserRecord& user : chosen)
+        filled = filled && AppendRecord(context.destinationUsers, context.destinationUserCount, user, heap);
+    filled = filled && AppendRecord(context.typedDestinations, context.typedDestinationCount, typed, heap) &&
+             AppendRecord(context.availableUsers, context.availableUserCount, member, heap) &&
+             AppendRecord(context.destinationGroups, context.destinationGroupCount, group, heap);
+    context.recipientCount = 4;
+    return filled;
+}
+
+bool SaveStyle(HDC screen, SheetContext& context, CoverSheetSettings& settings, int orientation, int scale,
+               const std::wstring& path)
+{
+    const int pageWidth = orientation == 1 ? 90 : 116;
+    const int pageHeight = orientation == 1 ? 116 : 90;
+    const std::int16_t rect[4] = {kMargin, kMargin, static_cast<std::int16_t>(kMargin + pageWidth),
+                                  static_cast<std::int16_t>(kMargin + pageHeight)};
+    std::memcpy(settings.previewPageRect, rect, sizeof rect);
+    const int width = pageWidth + 2 * kMargin;
+    const int height = pageHeight + 2 * kMargin;
+
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr)
+        return false;
+    HDC target = CreateCompatibleDC(screen);
+    HGDIOBJ first = SelectObject(target, bitmap);
+    RECT all = {0, 0, width, height};
+    HBRUSH face = CreateSolidBrush(RGB(212, 208, 200));
+    FillRect(target, &all, face);
+    DeleteObject(face);
+    // The page's outline, as the preview draws it around the miniature.
+    SelectObject(target, GetStockObject(BLACK_PEN));
+    SelectObject(target, GetStockObject(WHITE_BRUSH));
+    Rectangle(target, rect[0], rect[1], rect[2] + 1, rect[3] + 1);
+    RenderCoverSheet(target, settings, orientation, context);
+    GdiFlush();
+
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width * scale) * height * scale * 3);
+    const auto* pixels = static_cast<const std::uint8_t*>(bits);
+    for (int y = 0; y < height * scale; ++y) {
+        for (int x = 0; x < width * scale; ++x) {
+            const std::uint8_t* from = pixels + (static_cast<std::size_t>(y / scale) * width + x / scale) * 4;
+            std::uint8_t* to = rgb.data() + (static_cast<std::size_t>(y) * width * scale + x) * 3;
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+    }
+    SelectObject(target, first);
+    DeleteDC(target);
+    DeleteObject(bitmap);
+    return WriteFileBytes(path, EncodePng(static_cast<std::uint32_t>(width * scale),
+                                          static_cast<std::uint32_t>(height * scale), rgb.data()));
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: coverstyles <folder>\\<PREFIX>CP.INI <output folder> [--landscape] [--scale N]\n");
+        return 2;
+    }
+    int orientation = 1;
+    int scale = 4;
+    for (int i = 3; i < argc; ++i) {
+        if (wcscmp(argv[i], L"--landscape") == 0)
+            orientation = 2;
+        else if (wcscmp(argv[i], L"--scale") == 0 && i + 1 < argc)
+            scale = std::max(1, std::min(16, _wtoi(argv[++i])));
+    }
+    wchar_t full[MAX_PATH] = {};
+    GetFullPathNameW(argv[1], MAX_PATH, full, nullptr);
+    std::wstring folder, prefix;
+    if (!SplitTemplatePath(full, folder, prefix)) {
+        std::fprintf(stderr, "coverstyles: the template file must be named <PREFIX>CP.INI\n");
+        return 2;
+    }
+    std::wstring output = argv[2];
+    CreateDirectoryW(output.c_str(), nullptr);
+    if (output.back() != L'\\' && output.back() != L'/')
+        output += L'\\';
+
+    auto* context = static_cast<SheetContext*>(AllocateZeroed(sizeof(SheetContext)));
+    auto* settings = static_cast<CoverSheetSettings*>(AllocateZeroed(sizeof(CoverSheetSettings)));
+    if (context == nullptr || settings == nullptr)
+        return 1;
+    context->instance = GetModuleHandleW(nullptr);
+    context->coverSettings = settings;
+    context->counts = static_cast<CountRecord*>(AllocateZeroed(sizeof(CountRecord)));
+    wcsncpy(context->driverFolder, folder.c_str(), kDriverFolderUnits - 1);
+    wcsncpy(context->modelPrefix, prefix.c_str(), kModelPrefixUnits - 1);
+    if (!FillSampleSheet(*context, *settings))
+        return 1;
+
+    const int count = ReadCoverStyleCount(*context);
+    std::printf("coverstyles: %d styles in %ls\n", count, full);
+    HDC screen = GetDC(nullptr);
+    int status = 0;
+    for (int style = 1; style <= count && style <= 9; ++style) {
+        settings->coverStyle = static_cast<std::int16_t>(style);
+        wchar_t name[32];
+        _snwprintf(name, 32, L"style%d.png", style);
+        const std::wstring path = output + name;
+        if (SaveStyle(screen, *context, *settings, orientation, scale, path)) {
+            std::printf("coverstyles: saved %ls\n", path.c_str());
+        } else {
+            std::printf("coverstyles: could not save %ls\n", path.c_str());
+            status = 1;
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    ReleaseRenderCanvas();
+    ReleaseSheetContext(context);
+    return status;
+}
