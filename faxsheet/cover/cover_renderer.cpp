@@ -7,7 +7,7 @@
 
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_layout.h"
-#include "faxsheet/cover/cover_template.h"
+#include "faxsheet/cover/cover_template_file.h"
 #include "faxsheet/destinations/build_recipient_array.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
@@ -15,7 +15,6 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
 namespace {
 
-constexpr std::size_t kTemplateFileUnits = kDriverFolderUnits + kModelPrefixUnits + 16;
 constexpr int kMarkerUnits = 128;
 
 // The canvas every render draws on, created at the first render and kept.
@@ -26,34 +25,6 @@ HGDIOBJ g_canvasFirstBitmap = nullptr;
 const wchar_t* Wide(const char16_t* text)
 {
     return reinterpret_cast<const wchar_t*>(text);
-}
-
-struct TemplateFile {
-    wchar_t path[kTemplateFileUnits];
-};
-
-void FormatTemplateFile(const SheetContext& context, TemplateFile& file)
-{
-    _snwprintf(file.path, kTemplateFileUnits, L"%ls%lsCP.INI", context.driverFolder, context.modelPrefix);
-    file.path[kTemplateFileUnits - 1] = 0;
-}
-
-std::int32_t ReadProfileNumber(void* file, const char16_t* section, const char16_t* key, std::int32_t fallback)
-{
-    return static_cast<std::int32_t>(GetPrivateProfileIntW(Wide(section), Wide(key), fallback,
-                                                           static_cast<TemplateFile*>(file)->path));
-}
-
-void ReadProfileText(void* file, const char16_t* section, const char16_t* key, const char16_t* fallback,
-                     char16_t* text, std::size_t units)
-{
-    GetPrivateProfileStringW(Wide(section), Wide(key), Wide(fallback), reinterpret_cast<wchar_t*>(text),
-                             static_cast<DWORD>(units), static_cast<TemplateFile*>(file)->path);
-}
-
-TemplateSource ProfileSource(TemplateFile& file)
-{
-    return {&file, ReadProfileNumber, ReadProfileText};
 }
 
 bool CreateCanvas(HDC target)
@@ -188,21 +159,19 @@ void DrawSteps(HDC canvas, const CoverDrawing& drawing, RenderFonts& fonts)
 
 int ReadCoverStyleCount(const SheetContext& context)
 {
-    TemplateFile file;
-    FormatTemplateFile(context, file);
-    return ReadStyleCount(ProfileSource(file));
+    CoverTemplateFile file;
+    return ReadStyleCount(OpenCoverTemplateFile(context, file));
 }
 
 void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orientation, const SheetContext& context)
 {
     if (!CreateCanvas(target))
         return;
-    TemplateFile file;
-    FormatTemplateFile(context, file);
+    CoverTemplateFile file;
     auto* cover = new (std::nothrow) CoverTemplate;
     if (cover == nullptr)
         return;
-    ReadCoverTemplate(ProfileSource(file), settings.coverStyle, *cover);
+    ReadCoverTemplate(OpenCoverTemplateFile(context, file), settings.coverStyle, *cover);
 
     CoverInputs inputs = {};
     inputs.settings = &settings;

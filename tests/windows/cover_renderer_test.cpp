@@ -1,0 +1,291 @@
+// The cover sheet miniature drawn by the real renderer into a memory surface,
+// from template files written here and read with the system's profile
+// functions; checked by its pixels.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <fstream>
+#include <string>
+
+#include "faxsheet/core/heap_block.h"
+#include "faxsheet/core/settings_store.h"
+#include "faxsheet/core/sheet_context.h"
+#include "faxsheet/cover/cover_renderer.h"
+#include "faxsheet/cover/cover_template_file.h"
+#include "faxsheet/destinations/record_arrays.h"
+
+namespace {
+
+constexpr int kWidth = 560;
+constexpr int kHeight = 720;
+// The preview page: canvas (24, 24, 624, 804), 600 x 780 units drawn into
+// 499 x 649 pixels from (21, 21).
+constexpr std::int16_t kPreviewPage[4] = {20, 20, 520, 670};
+constexpr int L = 24, T = 24, R = 624, B = 804;
+
+int ToX(int canvasX)
+{
+    return 21 + (canvasX - L) * 499 / (R - L);
+}
+
+int ToY(int canvasY)
+{
+    return 21 + (canvasY - T) * 649 / (B - T);
+}
+
+std::wstring TempFolder()
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + L"faxsheet-cover\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+UserRecord Person(const wchar_t* name)
+{
+    UserRecord user;
+    std::memset(&user, 0, sizeof user);
+    for (int i = 0; name[i] != 0 && i < 65; ++i)
+        user.name[i] = static_cast<char16_t>(name[i]);
+    return user;
+}
+
+class CoverRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = TempFolder();
+        context = static_cast<SheetContext*>(AllocateZeroed(sizeof(SheetContext)));
+        context->instance = GetModuleHandleW(nullptr);
+        wcscpy(context->driverFolder, folder.c_str());
+        wcscpy(context->modelPrefix, L"RTEST");
+        context->counts = static_cast<CountRecord*>(AllocateZeroed(sizeof(CountRecord)));
+        context->coverSettings = static_cast<CoverSheetSettings*>(AllocateZeroed(sizeof(CoverSheetSettings)));
+        for (UserRecord** array : {&context->destinationUsers, &context->typedDestinations, &context->availableUsers})
+            *array = static_cast<UserRecord*>(AllocateZeroed(kEmptyFileBlockBytes));
+        context->destinationGroups = static_cast<GroupRecord*>(AllocateZeroed(kEmptyFileBlockBytes));
+        settings = context->coverSettings;
+        std::memcpy(settings->previewPageRect, kPreviewPage, sizeof kPreviewPage);
+        settings->coverStyle = 1;
+
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = kWidth;
+        info.bmiHeader.biHeight = -kHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        HDC screen = GetDC(nullptr);
+        bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0);
+        target = CreateCompatibleDC(screen);
+        ReleaseDC(nullptr, screen);
+        firstBitmap = SelectObject(target, bitmap);
+    }
+    void TearDown() override
+    {
+        SelectObject(target, firstBitmap);
+        DeleteDC(target);
+        DeleteObject(bitmap);
+        ReleaseSheetContext(context);
+        DeleteFileW(TemplatePath().c_str());
+    }
+
+    std::wstring TemplatePath() const { return folder + L"RTESTCP.INI"; }
+    void WriteTemplate(const std::string& text) const
+    {
+        std::ofstream file(TemplatePath().c_str(), std::ios::binary);
+        file << text;
+    }
+    void Render(int orientation = 1)
+    {
+        RECT all = {0, 0, kWidth, kHeight};
+        HBRUSH gray = CreateSolidBrush(RGB(128, 128, 128));
+        FillRect(target, &all, gray);
+        DeleteObject(gray);
+        RenderCoverSheet(target, *settings, orientation, *context);
+        GdiFlush();
+    }
+    // Brightness 0..255 of a pixel of the target.
+    int Level(int x, int y) const
+    {
+        const std::uint32_t pixel = pixels[y * kWidth + x];
+        return static_cast<int>(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF)) / 3;
+    }
+    int DarkInRect(int left, int top, int right, int bottom, int below = 200) const
+    {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += Level(x, y) < below ? 1 : 0;
+        return count;
+    }
+    void AddTyped(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const UserRecord user = Person(L"Typed Recipient Name");
+            ASSERT_TRUE(AppendRecord(context->typedDestinations, context->typedDestinationCount, user,
+                                     ProcessHeapBlocks()));
+        }
+        context->recipientCount = count;
+    }
+
+    std::wstring folder;
+    SheetContext* context = nullptr;
+    CoverSheetSettings* settings = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ firstBitmap = nullptr;
+    HDC target = nullptr;
+    std::uint32_t* pixels = nullptr;
+};
+
+const char kBoxedStyle[] =
+    "[DEFINE]\r\nCOUNT=1\r\n[STYLE1]\r\nTITLE_STRING=WWW\r\nTITLE_FONTSIZE=60\r\nTITLE_X=50\r\nTITLE_Y=40\r\n"
+    "RECTANGLE=1\r\nLINE_COUNT=1\r\nLINE1_SX=20\r\nLINE1_SY=200\r\nLINE1_EX=-20\r\nLINE1_EY=200\r\n";
+
+TEST_F(CoverRendererTest, DrawsTheWhitePageTheBoxedTitleAndTheLines)
+{
+    WriteTemplate(kBoxedStyle);
+    Render();
+    // Outside the page the target is untouched; inside, away from drawing, white.
+    EXPECT_EQ(Level(10, 10), 128);
+    EXPECT_EQ(Level(kWidth - 5, kHeight - 5), 128);
+    EXPECT_GT(Level(ToX(300), ToY(500)), 250);
+    EXPECT_GT(Level(ToX(L + 5), ToY(T + 5)), 250);
+
+    // The black box spans the title as measured, one unit wider on each side.
+    HDC measure = CreateCompatibleDC(target);
+    HFONT font = CreateFontW(60, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"MS Sans Serif");
+    HGDIOBJ first = SelectObject(measure, font);
+    SIZE title = {};
+    GetTextExtentPoint32W(measure, L"WWW", 3, &title);
+    SelectObject(measure, first);
+    DeleteObject(font);
+    DeleteDC(measure);
+    const int boxLeft = L + 50 - 1, boxRight = L + 50 + title.cx + 1;
+    const int boxTop = T + 40, boxBottom = T + 40 + title.cy;
+    // The bottom rows of the box lie below the glyphs: solid black.
+    const int row = ToY(boxBottom - 3);
+    int left = -1, right = -1;
+    for (int x = 0; x < kWidth; ++x) {
+        if (Level(x, row) < 64) {
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+    }
+    EXPECT_NEAR(left, ToX(boxLeft + 1), 2);
+    EXPECT_NEAR(right, ToX(boxRight - 1), 2);
+    EXPECT_GT(Level(ToX(boxLeft) - 3, row), 200);
+    EXPECT_GT(Level(ToX(boxRight) + 3, row), 200);
+    EXPECT_GT(Level(ToX(boxLeft + 5), ToY(boxTop) - 3), 200);
+    // White title letters inside the box.
+    EXPECT_GT(DarkInRect(ToX(boxLeft + 2), ToY(boxTop + 2), ToX(boxRight - 2), ToY(boxBottom - 2), 64), 0);
+    int whiteInside = 0;
+    for (int y = ToY(boxTop + 2); y < ToY(boxBottom - 2); ++y)
+        for (int x = ToX(boxLeft + 2); x < ToX(boxRight - 2); ++x)
+            whiteInside += Level(x, y) > 200 ? 1 : 0;
+    EXPECT_GT(whiteInside, 0);
+
+    // The template line at 200, from 20 in from the left to 20 in from the right.
+    EXPECT_LT(Level(ToX(L + 300), ToY(T + 200)), 200);
+    EXPECT_LT(Level(ToX(L + 25), ToY(T + 200)), 200);
+    EXPECT_GT(Level(ToX(L + 10), ToY(T + 200)), 240);
+    // The fixed line at B - 20, from L + 15 to R - 15.
+    EXPECT_LT(Level(ToX(L + 300), ToY(B - 20)), 200);
+    EXPECT_LT(Level(ToX(L + 20), ToY(B - 20)), 200);
+    EXPECT_GT(Level(ToX(L + 8), ToY(B - 20)), 240);
+    EXPECT_GT(Level(ToX(R - 8), ToY(B - 20)), 240);
+}
+
+TEST_F(CoverRendererTest, TheSenderBlockShowsOnlyWhenItsSwitchIsOn)
+{
+    WriteTemplate(kBoxedStyle);
+    settings->sender = Person(L"Victoria Ashdown, the sender of this fax");
+    for (int on : {0, 1}) {
+        settings->senderEnabled = static_cast<std::int16_t>(on);
+        Render();
+        const int marks = DarkInRect(ToX((L + R) / 2), ToY(B - 20) + 2, ToX(R) - 1, ToY(B) - 1);
+        if (on)
+            EXPECT_GT(marks, 10);
+        else
+            EXPECT_EQ(marks, 0);
+    }
+}
+
+TEST_F(CoverRendererTest, ElevenPortraitRecipientsReadAsAllUsers)
+{
+    WriteTemplate(kBoxedStyle);
+    settings->destinationsEnabled = 1;
+    // The list starts 2 units under the last line's start, at 202.
+    auto rowsWithText = [&] {
+        int rows = 0;
+        for (int y = ToY(T + 203); y < ToY(B - 21); ++y)
+            rows += DarkInRect(ToX(L + 15), y, ToX(R) - 1, y + 1) > 0 ? 1 : 0;
+        return rows;
+    };
+    AddTyped(10);
+    Render(1);
+    const int tenRows = rowsWithText();
+    AddTyped(1);  // 11 now
+    context->recipientCount = 11;
+    Render(1);
+    const int elevenRows = rowsWithText();
+    Render(2);  // landscape: 5 at most
+    const int landscapeRows = rowsWithText();
+    EXPECT_GT(tenRows, 3 * elevenRows);
+    EXPECT_GT(elevenRows, 0);
+    EXPECT_EQ(landscapeRows, elevenRows);
+}
+
+// Wine hands out GDI slots from a free list, most recently freed first: a
+// render that leaves objects behind makes the next object's slot climb.
+int NextGdiSlot()
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    const int slot = static_cast<int>(reinterpret_cast<ULONG_PTR>(pen) & 0xFFFF);
+    DeleteObject(pen);
+    return slot;
+}
+
+TEST_F(CoverRendererTest, RendersLeaveNoDrawingObjectBehind)
+{
+    WriteTemplate(kBoxedStyle);
+    settings->subjectEnabled = settings->senderEnabled = settings->dateTimeEnabled = 1;
+    settings->destinationsEnabled = 1;
+    AddTyped(3);
+    Render();  // the canvas is made once, at the first render
+    const int before = NextGdiSlot();
+    for (int i = 0; i < 100; ++i)
+        Render();
+    EXPECT_LT(NextGdiSlot(), before + 16);
+}
+
+TEST_F(CoverRendererTest, TheTemplateFileIsReadWithTheProfileRules)
+{
+    WriteTemplate("[define]\r\ncount=4\r\ncharset=128\r\n"
+                  "[STYLE3]\r\nTITLE_STRING=" + std::string(200, 'T') + "\r\nALIGN=center\r\nTITLE_X=-12abc\r\n"
+                  "LINE_COUNT=1\r\nLINE1_SX=-15\r\n"
+                  "[style4]\r\nALIGN=CENTER\r\nTITLE_X=77\r\n");
+    CoverTemplateFile file;
+    const TemplateSource source = OpenCoverTemplateFile(*context, file);
+    EXPECT_EQ(ReadStyleCount(source), 4);
+    CoverTemplate cover;
+    ReadCoverTemplate(source, 3, cover);
+    EXPECT_EQ(cover.charset, 128);
+    EXPECT_EQ(std::u16string(cover.title), std::u16string(127, u'T'));
+    EXPECT_FALSE(cover.centered);
+    EXPECT_EQ(cover.titleX, -12);
+    EXPECT_EQ(cover.lines[0].startX, -15);
+    ReadCoverTemplate(source, 4, cover);
+    EXPECT_TRUE(cover.centered);
+    EXPECT_EQ(cover.titleX, 0);
+    EXPECT_EQ(std::u16string(cover.title), u"FAX");
+    ReadCoverTemplate(source, 9, cover);  // no such section
+    EXPECT_EQ(std::u16string(cover.title), u"FAX");
+    EXPECT_EQ(cover.lineCount, 0);
+}
+
+}  // namespace
