@@ -16,6 +16,7 @@
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/destinations/record_arrays.h"
+#include "tools/faxhost/file_writing.h"
 #include "tools/faxhost/png_writing.h"
 
 namespace {
@@ -54,18 +55,6 @@ bool SplitTemplatePath(const std::wstring& path, std::wstring& folder, std::wstr
         return false;
     prefix = name.substr(0, name.size() - 6);
     return folder.size() < kDriverFolderUnits && prefix.size() < kModelPrefixUnits;
-}
-
-bool WriteFileBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD done = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
-                    done == bytes.size();
-    CloseHandle(file);
-    return ok;
 }
 
 // The sample sheet: a sender, two users chosen one by one, one typed-in
@@ -153,8 +142,9 @@ bool SaveStyle(HDC screen, SheetContext& context, CoverSheetSettings& settings, 
     SelectObject(target, first);
     DeleteDC(target);
     DeleteObject(bitmap);
-    return WriteFileBytes(path, EncodePng(static_cast<std::uint32_t>(width * scale),
-                                          static_cast<std::uint32_t>(height * scale), rgb.data()));
+    const std::vector<std::uint8_t> png =
+        EncodePng(static_cast<std::uint32_t>(width * scale), static_cast<std::uint32_t>(height * scale), rgb.data());
+    return WriteFileBytes(path, png.data(), png.size());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "faxsheet/core/settings_records.h"
 #include "faxsheet/cover/cover_settings.h"
+#include "tools/faxhost/file_writing.h"
 #include "tools/faxhost/text_slots.h"
 
 namespace {
@@ -32,17 +33,6 @@ bool KeepOrientationCurrent(const HostPlaces& places, std::int16_t orientation)
         saved = CoverSheetSettings{};
     saved.orientation = orientation;
     return WriteBinaryValue(places, L"CoverPagePout", &saved, sizeof saved);
-}
-
-bool WriteFileBytes(const std::wstring& path, const void* data, std::size_t size)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD done = 0;
-    const bool ok = size == 0 || (WriteFile(file, data, static_cast<DWORD>(size), &done, nullptr) && done == size);
-    CloseHandle(file);
-    return ok;
 }
 
 // The private-profile functions take either line end; the installed file gets

@@ -3,23 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/faxhost/file_writing.h"
 #include "tools/faxhost/png_writing.h"
-
-namespace {
-
-bool WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD done = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
-                    done == bytes.size();
-    CloseHandle(file);
-    return ok;
-}
-
-} // namespace
 
 bool SaveWindowShot(HWND window, const std::wstring& path)
 {
@@ -72,6 +57,9 @@ bool SaveWindowShot(HWND window, const std::wstring& path)
     DeleteObject(bitmap);
     DeleteDC(canvas);
 
-    return copied && WriteBytes(path, EncodePng(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
-                                               rgb.data()));
+    if (!copied)
+        return false;
+    const std::vector<std::uint8_t> png =
+        EncodePng(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), rgb.data());
+    return WriteFileBytes(path, png.data(), png.size());
 }
