@@ -1,0 +1,137 @@
+#include "faxsheet/cover/preview_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void ExpectRect(const PreviewRect& actual, const PreviewRect& expected, const char* what)
+{
+    EXPECT_EQ(actual.left, expected.left) << what;
+    EXPECT_EQ(actual.top, expected.top) << what;
+    EXPECT_EQ(actual.right, expected.right) << what;
+    EXPECT_EQ(actual.bottom, expected.bottom) << what;
+}
+
+TEST(PreviewGeometry, FitPageInPreviewKeepsProportionsAndTrueSize)
+{
+    struct Case {
+        const char* what;
+        std::int32_t width, length, orientation;
+        PreviewRect expected;
+        int code;
+    } cases[] = {
+        {"Letter portrait", 2159, 2794, 1, {41, 29, 119, 131}, 1},
+        {"Letter landscape", 2159, 2794, 2, {29, 41, 131, 119}, 2},
+        {"Letter, orientation never set", 2159, 2794, 0, {29, 41, 131, 119}, 0},
+        {"Legal fills the square before the margins", 2159, 3556, 1, {41, 16, 119, 144}, 1},
+        {"no paper counts as Letter", 0, -5, 1, {41, 29, 119, 131}, 1},
+        {"wider than long, orientation 1 lies down", 2794, 2159, 1, {29, 41, 131, 119}, 2},
+        {"wider than long, orientation 2 stands up", 2794, 2159, 2, {41, 29, 119, 131}, 1},
+    };
+    for (const Case& c : cases) {
+        PreviewRect rect = {0, 0, 160, 160};
+        EXPECT_EQ(FitPageInPreview(rect, c.width, c.length, c.orientation), c.code) << c.what;
+        ExpectRect(rect, c.expected, c.what);
+    }
+}
+
+TEST(PreviewGeometry, ThePreviewSquareIsCentredInTheArea)
+{
+    ExpectRect(PreviewSquare({10, 20, 210, 120}), {60, 20, 160, 120}, "wide");
+    ExpectRect(PreviewSquare({0, 0, 100, 300}), {0, 100, 100, 200}, "tall");
+    ExpectRect(PreviewSquare({5, 5, 50, 50}), {5, 5, 50, 50}, "square");
+}
+
+TEST(PreviewGeometry, TheImageIsPlacedByZoomAndPosition)
+{
+    // A page of 104 x 134 units: 100 x 130 free. A 230 x 115 image at zoom 100
+    // is 20 x 10 units.
+    const PreviewRect page = {10, 10, 114, 144};
+    struct Case {
+        const char* what;
+        std::int32_t zoom, x, y;
+        std::int32_t px, py, pw, ph;
+    } cases[] = {
+        {"top-left", 100, 0, 0, 10, 10, 20, 10},
+        {"bottom-right", 100, 100, 100, 90, 130, 20, 10},
+        {"centred", 100, 50, 50, 50, 70, 20, 10},
+        {"twice the size", 200, 0, 0, 10, 10, 40, 20},
+    };
+    for (const Case& c : cases) {
+        const ImagePlacement placed = PlaceCoverImage({page, 230, 115, c.zoom, c.x, c.y, 0});
+        EXPECT_TRUE(placed.drawn) << c.what;
+        EXPECT_EQ(placed.x, c.px) << c.what;
+        EXPECT_EQ(placed.y, c.py) << c.what;
+        EXPECT_EQ(placed.width, c.pw) << c.what;
+        EXPECT_EQ(placed.height, c.ph) << c.what;
+        EXPECT_FALSE(placed.zoomLowered) << c.what;
+        EXPECT_EQ(placed.sourceWidth, 230) << c.what;
+    }
+}
+
+TEST(PreviewGeometry, AnImageTooLargeLowersTheZoomOncePerImage)
+{
+    const PreviewRect page = {10, 10, 114, 144};  // 100 x 130 free
+    // 1150 x 575 pixels: 400 % would be 400 x 200 units; 100 % fits exactly.
+    ImagePlacement placed = PlaceCoverImage({page, 1150, 575, 400, 0, 0, 0});
+    EXPECT_TRUE(placed.zoomLowered);
+    EXPECT_EQ(placed.zoomLimit, 100);
+    EXPECT_EQ(placed.zoom, 100);
+    EXPECT_EQ(placed.width, 100);
+    EXPECT_EQ(placed.height, 50);
+    // A smaller zoom chosen afterwards stays in effect.
+    placed = PlaceCoverImage({page, 1150, 575, 60, 0, 0, placed.zoomLimit});
+    EXPECT_FALSE(placed.zoomLowered);
+    EXPECT_EQ(placed.zoom, 60);
+    // A limit already known is not computed again.
+    placed = PlaceCoverImage({page, 1150, 575, 400, 0, 0, 90});
+    EXPECT_EQ(placed.zoom, 90);
+    // The height decides for a tall image.
+    placed = PlaceCoverImage({page, 100, 2990, 100, 0, 0, 0});
+    EXPECT_EQ(placed.zoomLimit, 50);
+    EXPECT_LE(placed.height, 130);
+}
+
+TEST(PreviewGeometry, EdgeCasesOfThePlacement)
+{
+    // A free width of 1 unit: position 50 puts the image at pL + 1.
+    ImagePlacement placed = PlaceCoverImage({{10, 10, 15, 100}, 1, 1, 100, 50, 0, 0});
+    EXPECT_EQ(placed.x, 11);
+    // No room at all, or an image without pixels: nothing is drawn.
+    EXPECT_FALSE(PlaceCoverImage({{10, 10, 13, 100}, 100, 100, 100, 50, 50, 0}).drawn);
+    EXPECT_FALSE(PlaceCoverImage({{10, 10, 110, 110}, 0, 100, 100, 50, 50, 0}).drawn);
+    // A top-down image counts its height by magnitude.
+    placed = PlaceCoverImage({{10, 10, 114, 144}, 230, -115, 100, 0, 0, 0});
+    EXPECT_EQ(placed.height, 10);
+    // Positions above 100 from a stored record are cut at the page's edge.
+    placed = PlaceCoverImage({{10, 10, 114, 144}, 230, 115, 100, 500, 0, 0});
+    EXPECT_LT(placed.x + placed.width + 2, 114 + 3);
+    EXPECT_LT(placed.sourceWidth, 230);
+    // A zoom of 0 draws nothing and divides by nothing.
+    EXPECT_FALSE(PlaceCoverImage({{10, 10, 114, 144}, 230, 115, 0, 100, 100, 0}).drawn);
+}
+
+TEST(PreviewGeometry, ADragPutsTheGrabPointUnderTheMouse)
+{
+    const PreviewRect page = {10, 10, 110, 140};
+    const PreviewRect image = {30, 40, 50, 50};  // 20 x 10
+    struct Case {
+        std::int32_t mx, my, gx, gy;
+        std::int32_t x, y;
+    } cases[] = {
+        {15, 20, 5, 5, 0, 4},     // (0 * 100) / 80, (5 * 100) / 120
+        {95, 135, 5, 5, 100, 100},
+        {5, 5, 5, 5, 0, 0},       // left of the page: no negative position
+    };
+    for (const auto& c : cases) {
+        const auto position = ImageDragPosition(c.mx, c.my, page, image, c.gx, c.gy);
+        ASSERT_TRUE(position.has_value());
+        EXPECT_EQ(position->x, c.x);
+        EXPECT_EQ(position->y, c.y);
+    }
+    // An image rectangle that leaves no room (stale or oversized): no move.
+    EXPECT_FALSE(ImageDragPosition(50, 50, page, {10, 10, 110, 50}, 0, 0).has_value());
+    EXPECT_FALSE(ImageDragPosition(50, 50, page, {0, 0, 500, 500}, 0, 0).has_value());
+}
+
+}  // namespace
