@@ -129,7 +129,7 @@ int wmain(int argc, wchar_t** argv)
     if (options.scripted) {
         const std::wstring shots = FullPath(options.shotsFolder);
         CreateDirectoryW(shots.c_str(), nullptr);
-        session = StartScriptedSession(shots);
+        session = StartScriptedSession(shots, profile.logo.empty() ? L"" : places.driverFolder + L"logo.bmp");
         if (session == nullptr) {
             Print("faxhost: cannot start the scripted session\n");
             FreeLibrary(library);

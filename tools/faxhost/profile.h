@@ -16,4 +16,5 @@ struct Profile {
     std::int16_t paperLength = 2794;
     std::int16_t orientation = 1;       // 1 portrait, 2 landscape
     std::string templateText;           // template.ini, bytes as stored
+    std::string logo;                   // logo.bmp, an image to insert on the cover sheet
 };

@@ -188,5 +188,7 @@ bool ReadProfile(const std::wstring& folder, Profile& profile, std::vector<std::
         ReadPaper(text, profile, notes);
     if (read(L"template.ini"))
         profile.templateText = text;
+    if (read(L"logo.bmp"))
+        profile.logo = text;
     return true;
 }

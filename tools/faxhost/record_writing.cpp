@@ -126,5 +126,13 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
         }
         written.push_back(Describe(templateFile, text.size()));
     }
+    if (!profile.logo.empty()) {
+        const std::wstring logoFile = places.driverFolder + L"logo.bmp";
+        if (!WriteFileBytes(logoFile, profile.logo.data(), profile.logo.size())) {
+            error = "cannot write " + Utf8FromWide(logoFile);
+            return false;
+        }
+        written.push_back(Describe(logoFile, profile.logo.size()) + ": a logo to insert on the cover sheet");
+    }
     return true;
 }

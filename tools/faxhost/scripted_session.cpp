@@ -13,6 +13,7 @@
 
 struct ScriptedSession {
     std::wstring shotsFolder;  // with a trailing separator
+    std::wstring logoPath;     // the image inserted on the cover sheet; none when empty
     HANDLE thread = nullptr;
     volatile LONG sheetReturned = 0;  // set by the calling thread when GetReciverInfo is back
     bool clean = true;                // written by the thread, read after it has ended
@@ -116,7 +117,7 @@ void TakeShot(Session& session, HWND sheet, const wchar_t* name)
     }
 }
 
-// Pastes the text into a box of the page, as Ctrl+V would, and reports what
+// Pastes the text over a box's text, as Ctrl+A and Ctrl+V would, and reports what
 // the box shows afterwards (the page removes what the box does not accept).
 void PasteIntoBox(HWND page, int boxId, const wchar_t* label, const std::wstring& text)
 {
@@ -134,6 +135,7 @@ void PasteIntoBox(HWND page, int boxId, const wchar_t* label, const std::wstring
     }
     CloseClipboard();
     DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(box, EM_SETSEL, 0, -1, SMTO_NORMAL, 5000, &ignored);  // the paste replaces the text
     SendMessageTimeoutW(box, WM_PASTE, 0, 0, SMTO_NORMAL, 5000, &ignored);
     wchar_t shown[256] = {};
     GetWindowTextW(box, shown, 256);
@@ -188,6 +190,101 @@ void RightClickRow(HWND page, int listId, const wchar_t* text)
     PostMessageW(list, WM_RBUTTONUP, 0, at);
     Sleep(kSettleMilliseconds);
     Report("right-clicked \"" + Utf8FromWide(text) + "\"");
+}
+
+// Clicks a button whose click opens a modal window, without waiting for it.
+void ClickWithoutWaiting(HWND page, int buttonId)
+{
+    PostMessageW(GetDlgItem(page, buttonId), BM_CLICK, 0, 0);
+}
+
+HWND WaitForDialog(const wchar_t* caption, ULONGLONG deadline)
+{
+    HWND found = nullptr;
+    while (found == nullptr && GetTickCount64() < deadline) {
+        found = FindDialog(caption);
+        if (found == nullptr)
+            Sleep(kPollMilliseconds);
+    }
+    return found;
+}
+
+void SetBoxNumber(HWND page, int boxId, const char* what, unsigned value)
+{
+    DWORD_PTR ignored = 0;
+    wchar_t text[16];
+    _snwprintf(text, 16, L"%u", value);
+    SendMessageTimeoutW(GetDlgItem(page, boxId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000,
+                        &ignored);
+    Report(std::string(what) + " " + std::to_string(value));
+}
+
+// The file dialog of the "..." button: the logo's path typed in, then Open.
+bool PickImageFile(const std::wstring& path, ULONGLONG deadline)
+{
+    HWND open = WaitForDialog(L"Open", deadline);
+    if (open == nullptr) {
+        Report("no file dialog");
+        return false;
+    }
+    DWORD_PTR ignored = 0;
+    for (int nameBox : {0x47C, 0x480}) {  // the file name box of either dialog style
+        HWND box = GetDlgItem(open, nameBox);
+        if (box != nullptr)
+            SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_NORMAL, 5000,
+                                &ignored);
+    }
+    PostMessageW(open, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 50 && IsWindow(open) && IsWindowVisible(open); ++i)
+        Sleep(kPollMilliseconds);
+    return !IsWindowVisible(open);
+}
+
+// The Cover Sheet page: a style, the logo placed top right, a subject, the
+// recipients and the sender switched on.
+void FillCoverPage(Session& session, HWND page, ULONGLONG deadline)
+{
+    DWORD_PTR ignored = 0;
+    const int style = 4;
+    SendMessageTimeoutW(GetDlgItem(page, IDC_COVER_STYLE), CB_SETCURSEL, style, 0, SMTO_NORMAL, 5000, &ignored);
+    SendMessageTimeoutW(page, WM_COMMAND, MAKEWPARAM(IDC_COVER_STYLE, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_COVER_STYLE)), SMTO_NORMAL, 5000, &ignored);
+    Report("chose cover sheet style " + std::to_string(style));
+    for (int check : {IDC_COVER_IMAGE_CHECK, IDC_COVER_SUBJECT_CHECK, IDC_COVER_DESTINATIONS_CHECK,
+                      IDC_COVER_SENDER_CHECK, IDC_COVER_DATE_TIME_CHECK}) {
+        if (IsDlgButtonChecked(page, check) != BST_CHECKED)
+            SendMessageTimeoutW(GetDlgItem(page, check), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    }
+    SendMessageTimeoutW(GetDlgItem(page, IDC_COVER_SHOW_ALL), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    Report("switched on the image, subject, destination list, sender and date/time");
+    PasteIntoBox(page, IDC_COVER_SUBJECT, L"Subject", L"Quarterly figures, \"final\"");
+    if (!session.logoPath.empty()) {
+        ClickWithoutWaiting(page, IDC_COVER_IMAGE_BROWSE);
+        if (PickImageFile(session.logoPath, deadline))
+            Report("inserted " + Utf8FromWide(session.logoPath));
+        SetBoxNumber(page, IDC_COVER_ZOOM, "zoom", 250);
+        SetBoxNumber(page, IDC_COVER_X, "x", 95);
+        SetBoxNumber(page, IDC_COVER_Y, "y", 8);
+    }
+}
+
+// The Sender Information dialog: a picture of it, a changed department, OK.
+void ShowSenderDialog(Session& session, HWND page, ULONGLONG deadline)
+{
+    ClickWithoutWaiting(page, IDC_COVER_EDIT_SENDER);
+    HWND dialog = WaitForDialog(L"Sender Information", deadline);
+    if (dialog == nullptr) {
+        Report("no Sender Information dialog");
+        session.clean = false;
+        return;
+    }
+    Sleep(kSettleMilliseconds);
+    TakeShot(session, dialog, L"sender-information.png");
+    PasteIntoBox(dialog, IDC_SENDER_DEPARTMENT, L"Department", L"Accounts, \"East\"");
+    PostMessageW(dialog, WM_COMMAND, IDC_SENDER_OK, 0);
+    for (int i = 0; i < 50 && IsWindow(dialog) && IsWindowVisible(dialog); ++i)
+        Sleep(kPollMilliseconds);
+    Report("pressed OK in Sender Information");
 }
 
 bool SheetReturned(Session& session)
@@ -259,8 +356,11 @@ DWORD WINAPI RunSession(void* param)
 
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(sheet, PSM_SETCURSEL, 1, 0, SMTO_NORMAL, 5000, &ignored);
+    SendMessageTimeoutW(sheet, PSM_INDEXTOHWND, 1, 0, SMTO_NORMAL, 5000, &pageWindow);
+    FillCoverPage(session, reinterpret_cast<HWND>(pageWindow), deadline);
     Sleep(kSettleMilliseconds);
     TakeShot(session, sheet, L"page2-cover.png");
+    ShowSenderDialog(session, reinterpret_cast<HWND>(pageWindow), deadline);
 
     Report("pressing OK");
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
@@ -281,10 +381,11 @@ DWORD WINAPI RunSession(void* param)
 
 } // namespace
 
-ScriptedSession* StartScriptedSession(const std::wstring& shotsFolder)
+ScriptedSession* StartScriptedSession(const std::wstring& shotsFolder, const std::wstring& logoPath)
 {
     auto* session = new ScriptedSession;
     session->shotsFolder = shotsFolder;
+    session->logoPath = logoPath;
     if (!shotsFolder.empty() && shotsFolder.back() != L'\\' && shotsFolder.back() != L'/')
         session->shotsFolder += L'\\';
     session->thread = CreateThread(nullptr, 0, RunSession, session, 0, nullptr);

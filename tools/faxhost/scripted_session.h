@@ -8,9 +8,10 @@
 
 struct ScriptedSession;
 
-// Starts the session thread; the pictures go to `shotsFolder`. Call before
+// Starts the session thread; the pictures go to `shotsFolder`; `logoPath` is
+// the image it inserts on the cover sheet (none when empty). Call before
 // GetReciverInfo. Returns null when the thread cannot be started.
-ScriptedSession* StartScriptedSession(const std::wstring& shotsFolder);
+ScriptedSession* StartScriptedSession(const std::wstring& shotsFolder, const std::wstring& logoPath);
 
 // Call after the sheet has returned: waits for the session thread and frees
 // the session. Returns false when the session did not go cleanly (a picture
