@@ -16,6 +16,7 @@
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/cover_template_file.h"
 #include "faxsheet/destinations/record_arrays.h"
+#include "tests/support/gdi_objects.h"
 
 namespace {
 
@@ -240,16 +241,6 @@ TEST_F(CoverRendererTest, ElevenPortraitRecipientsReadAsAllUsers)
     EXPECT_EQ(landscapeRows, elevenRows);
 }
 
-// Wine hands out GDI slots from a free list, most recently freed first: a
-// render that leaves objects behind makes the next object's slot climb.
-int NextGdiSlot()
-{
-    HPEN pen = CreatePen(PS_SOLID, 1, 0);
-    const int slot = static_cast<int>(reinterpret_cast<ULONG_PTR>(pen) & 0xFFFF);
-    DeleteObject(pen);
-    return slot;
-}
-
 TEST_F(CoverRendererTest, RendersLeaveNoDrawingObjectBehind)
 {
     WriteTemplate(kBoxedStyle);
@@ -257,10 +248,10 @@ TEST_F(CoverRendererTest, RendersLeaveNoDrawingObjectBehind)
     settings->destinationsEnabled = 1;
     AddTyped(3);
     Render();  // the canvas is made once, at the first render
-    const int before = NextGdiSlot();
+    const int before = ui::LiveGdiObjects();
     for (int i = 0; i < 100; ++i)
         Render();
-    EXPECT_LT(NextGdiSlot(), before + 16);
+    EXPECT_EQ(ui::LiveGdiObjects(), before);
 }
 
 TEST_F(CoverRendererTest, TheTemplateFileIsReadWithTheProfileRules)
