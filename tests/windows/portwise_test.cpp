@@ -1,0 +1,276 @@
+// The installer's flows under Wine, with the recording stand-ins for the
+// package's "Spoolmate.dll" and "Portwise.exe": what the printer-setup
+// library is handed, the results, the program's command line, the copies
+// into the fax data folder, the removal, and every refusal of outside input.
+// The library is the build with shortened pauses.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "portwise/driver_description.h"
+#include "tests/support/ui_driver.h"
+#include "tests/windows/sheet_harness.h"
+
+namespace {
+
+using Entry = int(WINAPI*)(HWND, DWORD, const char*);
+
+std::string ProgramFolderA()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+std::string FaxFolder()
+{
+    char programFiles[MAX_PATH] = {};
+    SHGetSpecialFolderPathA(nullptr, programFiles, CSIDL_PROGRAM_FILES, FALSE);
+    return std::string(programFiles) + "\\Generic\\Aurexa\\Fax";
+}
+
+std::vector<std::string> FilesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry = {};
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(entry.cFileName);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Write(const std::string& path, const std::string& text)
+{
+    std::ofstream(path.c_str(), std::ios::binary) << text;
+}
+
+std::string Read(const std::string& path)
+{
+    std::ifstream file(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void EmptyFolder(const std::string& folder)
+{
+    for (const std::string& name : FilesOf(folder)) {
+        SetFileAttributesA((folder + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA((folder + "\\" + name).c_str());
+    }
+}
+
+struct Call {
+    std::string function;
+    DriverDescription record;
+};
+
+const char kIni[] =
+    "[PRINTER_Aurexa FAX]\r\nIDS_DriverName=Aurexa FAX Driver\r\nIDS_USBString=USBPRINT\\AurexaFAX\r\n"
+    "PrintName=Aurexa FAX\r\nDriverFile=aurexafx.dll\r\nTmpDepFiles=a.tmp,,b.tmp,..\\outside.tmp,C:x.tmp\r\n";
+
+class PortwiseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        parent = std::string(temp) + "portwise-test";
+        CreateDirectoryA(parent.c_str(), nullptr);
+        package = parent + "\\pkg with space";
+        CreateDirectoryA(package.c_str(), nullptr);
+        EmptyFolder(package);
+        const std::string sample = ProgramFolderA() + "package-sample";
+        // A program started by an earlier test may still be running from here.
+        for (const char* name : {"Spoolmate.dll", "Portwise.exe"}) {
+            const std::string from = sample + "\\" + name, to = package + "\\" + name;
+            ASSERT_TRUE(ui::WaitUntil([&] { return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE; })) << name;
+        }
+        Write(package + "\\Spoolmate.ini", kIni);
+        EmptyFolder(FaxFolder());
+        RemoveDirectoryA(FaxFolder().c_str());
+        library = LoadLibraryA((ProgramFolderA() + "quick\\Portwise.dll").c_str());
+        ASSERT_NE(library, nullptr);
+        install = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "PortwiseMain")));
+        remove = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "UnportwiseMain")));
+        ASSERT_NE(install, nullptr);
+        ASSERT_NE(remove, nullptr);
+    }
+    void TearDown() override
+    {
+        if (library != nullptr)
+            FreeLibrary(library);
+        EmptyFolder(package);
+        EmptyFolder(FaxFolder());
+        for (const char* name : {"\\pkg.exe", "\\portwise-commandline.txt", "\\outside.tmp"})
+            DeleteFileA((parent + name).c_str());
+    }
+    void Answer(const std::string& answers) { Write(package + "\\spoolmate-answers.ini", "[answers]\r\n" + answers); }
+    std::vector<Call> Calls() const
+    {
+        std::vector<Call> calls;
+        const std::string bytes = Read(package + "\\spoolmate-calls.bin");
+        for (std::size_t at = 0; at + 32 + sizeof(DriverDescription) <= bytes.size();
+             at += 32 + sizeof(DriverDescription)) {
+            Call call;
+            call.function = std::string(bytes.c_str() + at);
+            std::memcpy(&call.record, bytes.data() + at + 32, sizeof call.record);
+            calls.push_back(call);
+        }
+        return calls;
+    }
+    // What the program "Portwise.exe" was started with; empty when it was not.
+    std::string ProgramCommandLine(DWORD waitMs = 5000) const
+    {
+        const std::string path = package + "\\portwise-commandline.txt";
+        ui::WaitUntil([&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }, waitMs);
+        Sleep(100);
+        return Read(path);
+    }
+    std::string Arguments(const std::string& rest) const { return "SETUP" + package + "\\" + rest; }
+
+    std::string parent, package;
+    HMODULE library = nullptr;
+    Entry install = nullptr;
+    Entry remove = nullptr;
+};
+
+TEST_F(PortwiseTest, UsbWithoutWaitInstallsAndHandsTheDescription)
+{
+    Answer("InstallPrinter=1\r\n");
+    Write(package + "\\fax data.txt", "data");
+    Write(package + "\\readonly.txt", "read only");
+    SetFileAttributesA((package + "\\readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    CreateDirectoryA((package + "\\sub").c_str(), nullptr);
+    Write(package + "\\sub\\inner.txt", "not copied");
+
+    // A decoy that an unquoted program path would start: "...\pkg" + ".exe".
+    const std::string decoy = parent + "\\pkg.exe";
+    ASSERT_TRUE(CopyFileA((package + "\\Portwise.exe").c_str(), decoy.c_str(), FALSE));
+    DeleteFileA((parent + "\\portwise-commandline.txt").c_str());
+
+    EXPECT_EQ(install(nullptr, 0, Arguments("/ USB /OFF").c_str()), 0);
+    const auto calls = Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const DriverDescription& record = calls[0].record;
+    EXPECT_EQ(calls[0].function, "InstallPrinter");
+    EXPECT_EQ(std::string(record.faxFolder), FaxFolder());
+    EXPECT_EQ(std::string(record.environment), "Windows x64");
+    EXPECT_EQ(std::string(record.driverName), "Aurexa FAX Driver");
+    EXPECT_EQ(std::string(record.usbString), "USBPRINT\\AurexaFAX");
+    EXPECT_EQ(std::string(record.driverFile), "aurexafx.dll");
+    EXPECT_EQ(std::string(record.defaultDataType), "RAW");
+    EXPECT_EQ(std::string(record.helpFile), "");
+    EXPECT_EQ(std::string(record.portName), "");
+    EXPECT_EQ(record.connectionType, 0);
+    EXPECT_EQ(record.setAsDefault, 0);
+    // The program's path is quoted: the package folder holds a space.
+    EXPECT_EQ(ProgramCommandLine(), "\"" + package + "\\Portwise.exe\" USBPRINT\\AurexaFAX");
+    EXPECT_EQ(GetFileAttributesA((parent + "\\portwise-commandline.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    ui::WaitUntil([&] { return DeleteFileA(decoy.c_str()) != FALSE; }, 2000);
+
+    // Every file copied and made normal; the subfolder left out.
+    const auto copied = FilesOf(FaxFolder());
+    EXPECT_NE(std::find(copied.begin(), copied.end(), "fax data.txt"), copied.end());
+    EXPECT_NE(std::find(copied.begin(), copied.end(), "Spoolmate.ini"), copied.end());
+    EXPECT_EQ(std::find(copied.begin(), copied.end(), "inner.txt"), copied.end());
+    EXPECT_EQ(GetFileAttributesA((FaxFolder() + "\\readonly.txt").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    SetFileAttributesA((package + "\\readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA((package + "\\sub\\inner.txt").c_str());
+    RemoveDirectoryA((package + "\\sub").c_str());
+
+    // A second installation replaces the copies and leaves other files be.
+    Write(FaxFolder() + "\\kept.txt", "other");
+    Write(package + "\\fax data.txt", "newer data");
+    DeleteFileA((package + "\\spoolmate-calls.bin").c_str());
+    EXPECT_EQ(install(nullptr, 0, Arguments("/USB/OFF").c_str()), 0);
+    EXPECT_EQ(Read(FaxFolder() + "\\fax data.txt"), "newer data");
+    EXPECT_EQ(Read(FaxFolder() + "\\kept.txt"), "other");
+}
+
+TEST_F(PortwiseTest, TheLibrarysAnswerDecidesTheResult)
+{
+    // 0: failure, though the program is started all the same on x64.
+    Answer("InstallPrinter=0\r\n");
+    EXPECT_EQ(install(nullptr, 0, Arguments("/USB/OFF").c_str()), -1);
+    EXPECT_FALSE(ProgramCommandLine().empty());
+    // 2: installed, and no wait for the USB device even without "OFF".
+    Answer("InstallPrinter=2\r\n");
+    EXPECT_EQ(install(nullptr, 0, Arguments("/USB").c_str()), 0);
+    EXPECT_EQ(Calls().size(), 2u);
+}
+
+TEST_F(PortwiseTest, RemovalChecksFirstAndDeletesOnlyPlainTemporaryNames)
+{
+    for (const char* name : {"a.tmp", "b.tmp"})
+        Write(package + "\\" + name, "temporary");
+    Write(parent + "\\outside.tmp", "must stay");
+    Answer("CheckPrinterInstalled=1\r\n");
+    EXPECT_EQ(remove(nullptr, 0, (package + "\\").c_str()), 0);
+    auto calls = Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].function, "CheckPrinterInstalled");
+    EXPECT_EQ(calls[1].function, "UninstallPrinter");
+    EXPECT_EQ(std::string(calls[0].record.faxFolder), FaxFolder());  // the folder chain made again
+    EXPECT_NE(GetFileAttributesA(FaxFolder().c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(std::string(calls[0].record.environment), "Windows x64");
+    EXPECT_EQ(std::string(calls[0].record.driverName), "Aurexa FAX Driver");
+    EXPECT_EQ(calls[0].record.connectionType, 0);
+    EXPECT_EQ(std::string(calls[0].record.portName), "");
+    EXPECT_EQ(GetFileAttributesA((package + "\\a.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA((package + "\\b.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Read(parent + "\\outside.tmp"), "must stay");
+    DeleteFileA((parent + "\\outside.tmp").c_str());
+
+    // Nothing installed: only the check.
+    DeleteFileA((package + "\\spoolmate-calls.bin").c_str());
+    Answer("CheckPrinterInstalled=0\r\n");
+    EXPECT_EQ(remove(nullptr, 0, package.c_str()), 0);
+    calls = Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].function, "CheckPrinterInstalled");
+}
+
+TEST_F(PortwiseTest, OutsideInputThatDoesNotFitIsRefusedBeforeAnythingHappens)
+{
+    Write(package + "\\fax data.txt", "data");
+    struct Case {
+        const char* what;
+        std::string arguments;
+        std::string ini;
+    } cases[] = {
+        {"a token longer than its buffer", "SETUP" + package + "\\" + std::string(1100, 'x') + "/USB/OFF", kIni},
+        {"more tokens than the table holds", Arguments("/USB/OFF/4/5/6/7/8/9/10/11"), kIni},
+        {"an INI value longer than its field", Arguments("/USB/OFF"),
+         std::string(kIni) + "Processor=" + std::string(40, 'p') + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        Write(package + "\\Spoolmate.ini", c.ini);
+        EXPECT_EQ(install(nullptr, 0, c.arguments.c_str()), -1) << c.what;
+        EXPECT_TRUE(Calls().empty()) << c.what;
+        EXPECT_TRUE(FilesOf(FaxFolder()).empty()) << c.what;
+    }
+    EXPECT_EQ(install(nullptr, 0, nullptr), -1);
+    EXPECT_EQ(remove(nullptr, 0, nullptr), -1);
+}
+
+TEST_F(PortwiseTest, AMissingPrinterSetupLibraryIsAFailureNotACrash)
+{
+    DeleteFileA((package + "\\Spoolmate.dll").c_str());
+    EXPECT_EQ(install(nullptr, 0, Arguments("/USB/OFF").c_str()), -1);
+    EXPECT_EQ(remove(nullptr, 0, package.c_str()), 0);
+}
+
+}  // namespace
