@@ -194,10 +194,12 @@ TEST_F(PortwiseTest, UsbWithoutWaitInstallsAndHandsTheDescription)
     // A second installation replaces the copies and leaves other files be.
     Write(FaxFolder() + "\\kept.txt", "other");
     Write(package + "\\fax data.txt", "newer data");
+    SetFileAttributesA((FaxFolder() + "\\fax data.txt").c_str(), FILE_ATTRIBUTE_READONLY);  // made writable again
     DeleteFileA((package + "\\spoolmate-calls.bin").c_str());
     EXPECT_EQ(install(nullptr, 0, Arguments("/USB/OFF").c_str()), 0);
     EXPECT_EQ(Read(FaxFolder() + "\\fax data.txt"), "newer data");
     EXPECT_EQ(Read(FaxFolder() + "\\kept.txt"), "other");
+    EXPECT_EQ(GetFileAttributesA((FaxFolder() + "\\fax data.txt").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
 }
 
 TEST_F(PortwiseTest, TheLibrarysAnswerDecidesTheResult)
