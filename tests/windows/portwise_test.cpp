@@ -276,3 +276,217 @@ TEST_F(PortwiseTest, AMissingPrinterSetupLibraryIsAFailureNotACrash)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The dialogs, driven by messages from a second thread.
+
+#include <tlhelp32.h>
+
+namespace {
+
+constexpr char kPortsKey[] = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\Standard TCP/IP Port\\Ports";
+
+HWND WaitForInstallerDialog()
+{
+    return ui::WaitForWindow(L"Aurexa FAX", ui::kTimeoutMs, L"#32770");
+}
+
+std::wstring ItemText(HWND dialog, int id)
+{
+    return ui::WindowText(GetDlgItem(dialog, id));
+}
+
+bool Ticked(HWND dialog, int id)
+{
+    DWORD_PTR state = 0;
+    SendMessageTimeoutW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, SMTO_NORMAL, ui::kTimeoutMs, &state);
+    return state == BST_CHECKED;
+}
+
+int ThreadsOfThisProcess()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+    CloseHandle(snapshot);
+    return count;
+}
+
+void DeletePortsKey()
+{
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kPortsKey);
+}
+
+void AddPortKey(const std::string& name)
+{
+    HKEY key = nullptr;
+    RegCreateKeyA(HKEY_LOCAL_MACHINE, (std::string(kPortsKey) + "\\" + name).c_str(), &key);
+    RegCloseKey(key);
+}
+
+// Stand-ins for the standard TCP/IP port monitor's wizard.
+BOOL WINAPI WizardAddsPortC(LPSTR, HWND, LPSTR monitor)
+{
+    if (std::string(monitor) != "Standard TCP/IP Port")
+        return FALSE;
+    AddPortKey("PortC");
+    return TRUE;
+}
+
+BOOL WINAPI WizardCancelled(LPSTR, HWND, LPSTR)
+{
+    return FALSE;
+}
+
+}  // namespace
+
+TEST_F(PortwiseTest, TheConnectionDialogDefaultsToUsbAndTheWaitEndsByCancel)
+{
+    Answer("InstallPrinter=1\r\n");
+    std::wstring usb, tcp, ok, cancel, caption, waitText, waitCancel;
+    bool usbTicked = false;
+    const int threadsBefore = ThreadsOfThisProcess();
+    DWORD waitStarted = 0, returned = 0;
+    const INT_PTR result = ui::RunModal(
+        [&] {
+            const int code = install(nullptr, 0, ("SETUP" + package + "\\").c_str());
+            returned = GetTickCount();
+            return static_cast<INT_PTR>(code);
+        },
+        [&] {
+            HWND dialog = WaitForInstallerDialog();
+            ASSERT_NE(dialog, nullptr);
+            caption = ui::WindowText(dialog);
+            usb = ItemText(dialog, 1000);
+            tcp = ItemText(dialog, 1001);
+            ok = ItemText(dialog, IDOK);
+            cancel = ItemText(dialog, IDCANCEL);
+            usbTicked = Ticked(dialog, 1000) && !Ticked(dialog, 1001);
+            ui::Click(GetDlgItem(dialog, IDOK));
+            ASSERT_TRUE(ui::WaitUntilGone(dialog));
+            HWND wait = WaitForInstallerDialog();
+            ASSERT_NE(wait, nullptr);
+            waitText = ItemText(wait, 1008);
+            waitCancel = ItemText(wait, IDCANCEL);
+            waitStarted = GetTickCount();
+            ui::Click(GetDlgItem(wait, IDCANCEL));
+        });
+    EXPECT_EQ(result, -2);
+    EXPECT_EQ(caption, L"Aurexa FAX");
+    EXPECT_EQ(usb, L"USB");
+    EXPECT_EQ(tcp, L"TCP/IP");
+    EXPECT_EQ(ok, L"OK");
+    EXPECT_EQ(cancel, L"Cancel");
+    EXPECT_TRUE(usbTicked);
+    EXPECT_EQ(waitText, L"Please make sure the printer is connected to the USB port and powered on.");
+    EXPECT_EQ(waitCancel, L"Cancel");
+    EXPECT_LT(returned - waitStarted, 5000u);
+    // The wait's worker has ended with the call.
+    EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);
+    const auto calls = Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].record.connectionType, 0);
+}
+
+TEST_F(PortwiseTest, ThePortDialogListsThePortsAndCanHaveOneCreated)
+{
+    Answer("InstallPrinter=1\r\n");
+    DeletePortsKey();
+    AddPortKey("PortB");
+    AddPortKey("PortA");
+    const std::string longName(70, 'L');
+    AddPortKey(longName);
+    // The last name the registry enumerates is the one selected.
+    std::string lastEnumerated;
+    {
+        HKEY key = nullptr;
+        RegOpenKeyA(HKEY_LOCAL_MACHINE, kPortsKey, &key);
+        char name[256];
+        for (DWORD i = 0; RegEnumKeyA(key, i, name, sizeof name) == ERROR_SUCCESS; ++i)
+            lastEnumerated = name;
+        RegCloseKey(key);
+    }
+    std::vector<std::wstring> listed;
+    std::wstring selected, prompt, frame, other, create, defaultBox;
+    auto replace = reinterpret_cast<void(WINAPI*)(BOOL(WINAPI*)(LPSTR, HWND, LPSTR))>(
+        reinterpret_cast<void*>(GetProcAddress(library, "ReplaceAddPortForTests")));
+    ASSERT_NE(replace, nullptr);
+
+    // Cancelled wizard: the dialog stays; then the existing port with the box ticked.
+    replace(WizardCancelled);
+    bool stayedOpen = false;
+    INT_PTR result = ui::RunModal([&] { return static_cast<INT_PTR>(install(nullptr, 0, Arguments("/NET").c_str())); },
+                                  [&] {
+                                      HWND dialog = WaitForInstallerDialog();
+                                      ASSERT_NE(dialog, nullptr);
+                                      prompt = ItemText(dialog, 1006);
+                                      frame = ItemText(dialog, 1007);
+                                      other = ItemText(dialog, 1002);
+                                      create = ItemText(dialog, 1003);
+                                      defaultBox = ItemText(dialog, 1005);
+                                      HWND list = GetDlgItem(dialog, 1004);
+                                      const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+                                      for (int i = 0; i < count; ++i) {
+                                          wchar_t item[128] = {};
+                                          SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+                                          listed.push_back(item);
+                                      }
+                                      selected = ui::WindowText(list);
+                                      ui::Click(GetDlgItem(dialog, 1003));
+                                      ui::Click(GetDlgItem(dialog, IDOK));
+                                      stayedOpen = !ui::WaitUntilGone(dialog, 500);
+                                      ui::Click(GetDlgItem(dialog, 1002));
+                                      ui::Click(GetDlgItem(dialog, 1005));
+                                      ui::Click(GetDlgItem(dialog, IDOK));
+                                  });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(prompt, L"Please select the appropriate setting.");
+    EXPECT_EQ(frame, L"Select Port");
+    EXPECT_EQ(other, L"Other");
+    EXPECT_EQ(create, L"Create a new TCP/IP Port.");
+    EXPECT_EQ(defaultBox, L"Set as default printer?");
+    const std::wstring cut(62, L'L');
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"FILE:", cut, L"PortA", L"PortB"}));
+    const std::wstring lastWide(lastEnumerated.begin(), lastEnumerated.begin() + std::min<std::size_t>(62, lastEnumerated.size()));
+    EXPECT_EQ(selected, lastWide);
+    auto calls = Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].record.connectionType, 1);
+    EXPECT_EQ(std::string(calls[0].record.portName), std::string(lastWide.begin(), lastWide.end()));
+    EXPECT_EQ(calls[0].record.setAsDefault, 1);
+
+    // A port created through the wizard.
+    DeleteFileA((package + "\\spoolmate-calls.bin").c_str());
+    replace(WizardAddsPortC);
+    result = ui::RunModal([&] { return static_cast<INT_PTR>(install(nullptr, 0, Arguments("/NET").c_str())); },
+                          [&] {
+                              HWND dialog = WaitForInstallerDialog();
+                              ASSERT_NE(dialog, nullptr);
+                              ui::Click(GetDlgItem(dialog, 1003));
+                              ui::Click(GetDlgItem(dialog, IDOK));
+                          });
+    EXPECT_EQ(result, 0);
+    calls = Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(std::string(calls[0].record.portName), "PortC");
+    EXPECT_EQ(calls[0].record.setAsDefault, 0);
+    replace(nullptr);
+    DeletePortsKey();
+}
+
+TEST_F(PortwiseTest, CancellingTheConnectionDialogInstallsNothing)
+{
+    const INT_PTR result = ui::RunModal([&] { return static_cast<INT_PTR>(install(nullptr, 0, Arguments("").c_str())); },
+                                        [&] {
+                                            HWND dialog = WaitForInstallerDialog();
+                                            ASSERT_NE(dialog, nullptr);
+                                            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                                        });
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(FilesOf(FaxFolder()).empty());
+}
