@@ -490,3 +490,134 @@ TEST_F(PortwiseTest, CancellingTheConnectionDialogInstallsNothing)
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(FilesOf(FaxFolder()).empty());
 }
+
+namespace {
+
+const WORD kLanguages[] = {0x0403, 0x0404, 0x0405, 0x0406, 0x0407, 0x0409, 0x040A, 0x040B, 0x040C, 0x040E, 0x0410,
+                           0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0419, 0x041B, 0x041D, 0x041F, 0x0804,
+                           0x0807, 0x080A, 0x080C, 0x0810, 0x0813, 0x0814, 0x0816, 0x081D, 0x0C07, 0x0C0A, 0x100C};
+
+std::vector<WORD> ResourceLanguages(HMODULE module, LPCWSTR type, LPCWSTR name)
+{
+    std::vector<WORD> languages;
+    EnumResourceLanguagesW(
+        module, type, name,
+        [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) {
+            reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&languages));
+    std::sort(languages.begin(), languages.end());
+    return languages;
+}
+
+// Texts 1 to 10 of one language, read from the string block itself.
+std::vector<std::wstring> TextsOf(HMODULE module, WORD language)
+{
+    std::vector<std::wstring> texts;
+    HRSRC block = FindResourceExW(module, MAKEINTRESOURCEW(6), MAKEINTRESOURCEW(1), language);  // ids 0-15
+    if (block == nullptr)
+        return texts;
+    const auto* at = static_cast<const WCHAR*>(LockResource(LoadResource(module, block)));
+    for (int id = 0; id <= 10; ++id) {
+        const WORD length = *at++;
+        if (id > 0)
+            texts.emplace_back(at, length);
+        at += length;
+    }
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(PortwiseTest, EveryLanguageHasTheTenTextsAndTheThreeDialogs)
+{
+    const std::vector<WORD> expected(std::begin(kLanguages), std::end(kLanguages));
+    for (int dialog : {101, 102, 103})
+        EXPECT_EQ(ResourceLanguages(library, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(dialog)), expected) << dialog;
+    EXPECT_EQ(ResourceLanguages(library, MAKEINTRESOURCEW(6), MAKEINTRESOURCEW(1)), expected);
+    for (WORD language : kLanguages) {
+        const auto texts = TextsOf(library, language);
+        ASSERT_EQ(texts.size(), 10u) << std::hex << language;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_FALSE(texts[i].empty()) << std::hex << language << " text " << i + 1;
+        EXPECT_EQ(texts[0], L"USB");
+        EXPECT_EQ(texts[1], L"TCP/IP");
+    }
+    EXPECT_EQ(TextsOf(library, 0x0409),
+              (std::vector<std::wstring>{L"USB", L"TCP/IP", L"Please select the appropriate setting.", L"Select Port",
+                                         L"Set as default printer?", L"Other", L"Create a new TCP/IP Port.", L"OK",
+                                         L"Cancel",
+                                         L"Please make sure the printer is connected to the USB port and powered on."}));
+}
+
+// Run with LC_ALL=de_DE.UTF-8: Wine's user interface language is German, and
+// the system's resource lookup picks the German dialogs and texts.
+using PortwiseGerman = PortwiseTest;
+
+TEST_F(PortwiseGerman, TheDialogSpeaksGerman)
+{
+    ASSERT_EQ(PRIMARYLANGID(GetUserDefaultUILanguage()), LANG_GERMAN);
+    std::wstring ok, cancel, caption, usb;
+    const INT_PTR result = ui::RunModal(
+        [&] { return static_cast<INT_PTR>(install(nullptr, 0, Arguments("").c_str())); },
+        [&] {
+            HWND dialog = WaitForInstallerDialog();
+            ASSERT_NE(dialog, nullptr);
+            caption = ui::WindowText(dialog);
+            ok = ItemText(dialog, IDOK);
+            cancel = ItemText(dialog, IDCANCEL);
+            usb = ItemText(dialog, 1000);
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(caption, L"Aurexa FAX");
+    EXPECT_EQ(usb, L"USB");
+    EXPECT_EQ(ok, L"OK");
+    EXPECT_EQ(cancel, L"Abbrechen");
+}
+
+TEST_F(PortwiseTest, TwentyCancelledWaitsLeaveNoThreadOrHandle)
+{
+    Answer("InstallPrinter=1\r\n");
+    const int threadsBefore = ThreadsOfThisProcess();
+    DWORD handlesBefore = 0, handlesAfter = 0;
+    // A first run makes what the process keeps for good (windows classes, the spooler's client).
+    auto cycle = [&] {
+        return ui::RunModal([&] { return static_cast<INT_PTR>(install(nullptr, 0, Arguments("/USB").c_str())); },
+                            [&] {
+                                HWND wait = WaitForInstallerDialog();
+                                ASSERT_NE(wait, nullptr);
+                                ui::Click(GetDlgItem(wait, IDCANCEL));
+                            });
+    };
+    EXPECT_EQ(cycle(), -2);
+    GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(cycle(), -2);
+    GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
+    EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);
+    EXPECT_LE(handlesAfter, handlesBefore);
+}
+
+TEST_F(PortwiseTest, MoreThanAThousandPortsFillTheListWithoutOverrunningIt)
+{
+    Answer("InstallPrinter=1\r\n");
+    DeletePortsKey();
+    for (int i = 0; i < 1005; ++i)
+        AddPortKey("P" + std::to_string(10000 + i));
+    int listed = 0;
+    const INT_PTR result = ui::RunModal(
+        [&] { return static_cast<INT_PTR>(install(nullptr, 0, Arguments("/NET").c_str())); },
+        [&] {
+            HWND dialog = WaitForInstallerDialog();
+            ASSERT_NE(dialog, nullptr);
+            DWORD_PTR count = 0;
+            SendMessageTimeoutW(GetDlgItem(dialog, 1004), CB_GETCOUNT, 0, 0, SMTO_NORMAL, ui::kTimeoutMs, &count);
+            listed = static_cast<int>(count);
+            ui::Click(GetDlgItem(dialog, IDOK));
+        });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(listed, 1001);  // "FILE:" and the first 1000
+    DeletePortsKey();
+}
