@@ -5,9 +5,14 @@
 // string, and prints what the printer-setup library was handed, field by
 // field, the program's command line and what the fax data folder holds.
 //
-//   setuphost install ["ARGS"]   default ARGS: SETUP%PACKAGE%\/USB/OFF
-//   setuphost remove ["ARGS"]    default ARGS: %PACKAGE%
+//   setuphost install ["ARGS"] [--scripted DIR]   default ARGS: SETUP%PACKAGE%\/USB/OFF
+//   setuphost remove ["ARGS"]                     default ARGS: %PACKAGE%
 //   (%PACKAGE% stands for the package folder)
+//
+// With --scripted, a second thread plays the user of the installer's dialogs:
+// it saves a PNG of each into DIR, chooses TCP/IP in the connection dialog,
+// takes the selected port, and for the wait for the USB device plugs in the
+// printer (adds "Aurexa FAX" to the spooler; removed again at the end).
 
 #include <windows.h>
 #include <shlobj.h>
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "portwise/driver_description.h"
+#include "tools/setuphost/scripted_installer.h"
 
 namespace {
 
@@ -129,13 +135,21 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool install = std::strcmp(argv[1], "install") == 0;
+    std::string shots;
+    std::vector<std::string> rest;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scripted") == 0 && i + 1 < argc)
+            shots = argv[++i];
+        else
+            rest.push_back(argv[i]);
+    }
     const std::string folder = ExeFolder();
     const std::string package = folder + "package folder";
     if (!LayOutPackage(folder + "package-sample", package)) {
         std::printf("setuphost: cannot lay out %s\n", package.c_str());
         return 1;
     }
-    std::string arguments = argc > 2 ? argv[2] : install ? "SETUP%PACKAGE%\\/USB/OFF" : "%PACKAGE%";
+    std::string arguments = !rest.empty() ? rest[0] : install ? "SETUP%PACKAGE%\\/USB/OFF" : "%PACKAGE%";
     arguments = Replace(arguments, "%PACKAGE%", package);
 
     HMODULE portwise = LoadLibraryA((folder + "Portwise.dll").c_str());
@@ -148,7 +162,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s(\"%s\")\n", install ? "PortwiseMain" : "UnportwiseMain", arguments.c_str());
+    ScriptedInstaller* scripted = shots.empty() ? nullptr : StartScriptedInstaller(shots);
     const int result = entry(nullptr, 0, arguments.c_str());
+    FinishScriptedInstaller(scripted);
     std::printf("returned %d\n", result);
     PrintCalls(package);
     if (install)
