@@ -706,3 +706,68 @@ TEST_F(PortwiseTest, TheWaitEndsWhenThePrinterCanBeOpened)
     EXPECT_EQ(again, 0);
     printer.reset();
 }
+
+namespace {
+
+struct TextPlace {
+    int dialog;
+    int control;
+    int text;
+    int margin;  // room the control keeps for itself: a check box's box, a frame's corner
+};
+
+const TextPlace kTextPlaces[] = {
+    {101, 1000, 1, 20}, {101, 1001, 2, 20}, {101, IDOK, 8, 6}, {101, IDCANCEL, 9, 6},
+    {102, 1006, 3, 0},  {102, 1007, 4, 16}, {102, 1002, 6, 20}, {102, 1003, 7, 20},
+    {102, 1005, 5, 20}, {102, IDOK, 8, 6},  {102, IDCANCEL, 9, 6}, {103, 1008, 10, 0},
+    {103, IDCANCEL, 9, 6},
+};
+
+INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+}  // namespace
+
+TEST_F(PortwiseTest, EveryLanguagesTextsFitTheirControls)
+{
+    for (WORD language : kLanguages) {
+        const auto texts = TextsOf(library, language);
+        ASSERT_EQ(texts.size(), 10u);
+        for (int dialogId : {101, 102, 103}) {
+            HRSRC found = FindResourceExW(library, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(dialogId), language);
+            ASSERT_NE(found, nullptr);
+            const auto* dialogTemplate = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(library, found)));
+            HWND dialog = CreateDialogIndirectParamW(library, dialogTemplate, nullptr, QuietDialog, 0);
+            ASSERT_NE(dialog, nullptr);
+            HDC dc = GetDC(dialog);
+            HGDIOBJ first = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+            TEXTMETRICW metrics = {};
+            GetTextMetricsW(dc, &metrics);
+            for (const TextPlace& place : kTextPlaces) {
+                if (place.dialog != dialogId)
+                    continue;
+                RECT rect = {};
+                GetClientRect(GetDlgItem(dialog, place.control), &rect);
+                const std::wstring& text = texts[place.text - 1];
+                SIZE size = {};
+                GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                const int room = rect.right - place.margin;
+                // A static text wraps: it needs as many lines as its width asks for.
+                const bool wraps = place.control == 1006 || place.control == 1008;
+                if (wraps) {
+                    const int lines = (size.cx + room - 1) / room;
+                    EXPECT_LE(lines * metrics.tmHeight, rect.bottom)
+                        << std::hex << language << " text " << std::dec << place.text << " in " << place.control;
+                } else {
+                    EXPECT_LE(size.cx, room)
+                        << std::hex << language << " text " << std::dec << place.text << " in " << place.control;
+                }
+            }
+            SelectObject(dc, first);
+            ReleaseDC(dialog, dc);
+            DestroyWindow(dialog);
+        }
+    }
+}
