@@ -43,10 +43,7 @@ void ReenumerateDevices()
 bool DescriptionFits(const InstallContext& context)
 {
     static DriverDescription record;
-    char iniPath[kArgumentSlotBytes];
-    const int written = wsprintfA(iniPath, "%s\\Spoolmate.ini", context.sourceFolder);
-    return written > 0 && static_cast<std::size_t>(written) < sizeof iniPath - 1 &&
-           ReadDriverDescription(record, iniPath, context);
+    return ReadPackageDescription(record, context);
 }
 
 } // namespace

@@ -39,13 +39,13 @@ HMODULE LoadSpoolmate(const InstallContext& context)
     return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
+} // namespace
+
 bool ReadPackageDescription(DriverDescription& record, const InstallContext& context)
 {
     char iniPath[kArgumentSlotBytes];
     return PackagePath(iniPath, context, "Spoolmate.ini") && ReadDriverDescription(record, iniPath, context);
 }
-
-} // namespace
 
 bool ReadDriverDescription(DriverDescription& record, const char* iniPath, const InstallContext& context)
 {

@@ -10,6 +10,9 @@
 // be made.
 bool ReadDriverDescription(DriverDescription& record, const char* iniPath, const InstallContext& context);
 
+// ReadDriverDescription from the package's "Spoolmate.ini".
+bool ReadPackageDescription(DriverDescription& record, const InstallContext& context);
+
 // True on 64-bit Windows (AMD64).
 bool QuerySystemKind();
 

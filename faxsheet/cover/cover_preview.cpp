@@ -9,6 +9,7 @@
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/preview_geometry.h"
+#include "faxsheet/destinations/destination_lists.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 namespace {
@@ -110,9 +111,8 @@ void DrawCoverImage(HWND page, HDC surface, SheetContext& context)
 {
     CoverSheetSettings& settings = *context.coverSettings;
     if (context.imageFile == nullptr) {
-        wchar_t path[kImagePathUnits + 1] = {};
-        for (std::size_t i = 0; i < kImagePathUnits && settings.imagePath[i] != 0; ++i)
-            path[i] = static_cast<wchar_t>(settings.imagePath[i]);
+        wchar_t path[kImagePathUnits + 1];
+        SlotToText(settings.imagePath, path);
         context.imageFile = ReadBitmapFile(path, &context.imageColorTableBytes);
         context.zoomLimit = 0;
     }

@@ -5,18 +5,22 @@
 // The library is the build with shortened pauses.
 #include <windows.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
+#include <winspool.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "portwise/driver_description.h"
 #include "tests/support/ui_driver.h"
 #include "tests/windows/sheet_harness.h"
+#include "tools/setuphost/spooler_printer.h"
 
 namespace {
 
@@ -279,11 +283,6 @@ TEST_F(PortwiseTest, AMissingPrinterSetupLibraryIsAFailureNotACrash)
 
 // ---------------------------------------------------------------------------
 // The dialogs, driven by messages from a second thread.
-
-#include <tlhelp32.h>
-#include <winspool.h>
-
-#include <memory>
 
 namespace {
 
@@ -627,53 +626,17 @@ TEST_F(PortwiseTest, MoreThanAThousandPortsFillTheListWithoutOverrunningIt)
 
 namespace {
 
-// A real printer "Aurexa FAX" in Wine's spooler: Wine's PostScript driver
-// with a small PPD, on the port "FILE:". Removed again when it goes.
+// A real printer "Aurexa FAX" in Wine's spooler, removed again when it goes.
 class SpoolerPrinter {
 public:
-    SpoolerPrinter()
-    {
-        char ppd[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, ppd);
-        lstrcatA(ppd, "aurexa-test.ppd");
-        Write(ppd, "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
-                   "*LanguageEncoding: ISOLatin1\n*PCFileName: \"AUREXA.PPD\"\n*Manufacturer: \"Test\"\n"
-                   "*Product: \"(Aurexa)\"\n*PSVersion: \"(3010) 0\"\n*ModelName: \"Aurexa Test\"\n"
-                   "*NickName: \"Aurexa Test\"\n*DefaultPageSize: Letter\n"
-                   "*PageSize Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n*DefaultPageRegion: Letter\n"
-                   "*PageRegion Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
-                   "*DefaultImageableArea: Letter\n*ImageableArea Letter/Letter: \"18 36 594 756\"\n"
-                   "*DefaultPaperDimension: Letter\n*PaperDimension Letter/Letter: \"612 792\"\n");
-        DRIVER_INFO_3A driver = {};
-        driver.cVersion = 3;
-        driver.pName = const_cast<char*>("Aurexa Test PS");
-        driver.pDriverPath = const_cast<char*>("wineps.drv");
-        driver.pDataFile = ppd;
-        driver.pConfigFile = const_cast<char*>("wineps.drv");
-        AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES);
-        PRINTER_INFO_2A printer = {};
-        printer.pPrinterName = const_cast<char*>("Aurexa FAX");
-        printer.pPortName = const_cast<char*>("FILE:");
-        printer.pDriverName = const_cast<char*>("Aurexa Test PS");
-        printer.pPrintProcessor = const_cast<char*>("WinPrint");
-        printer.pDatatype = const_cast<char*>("RAW");
-        handle_ = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&printer));
-    }
-    ~SpoolerPrinter()
-    {
-        HANDLE printer = nullptr;
-        PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-        if (OpenPrinterA(const_cast<char*>("Aurexa FAX"), &printer, &defaults)) {
-            DeletePrinter(printer);
-            ClosePrinter(printer);
-        }
-        if (handle_ != nullptr)
-            ClosePrinter(handle_);
-    }
-    bool added() const { return handle_ != nullptr; }
+    SpoolerPrinter() : added_(AddSpoolerPrinter("Aurexa FAX")) {}
+    ~SpoolerPrinter() { DeleteSpoolerPrinter("Aurexa FAX"); }
+    SpoolerPrinter(const SpoolerPrinter&) = delete;
+    SpoolerPrinter& operator=(const SpoolerPrinter&) = delete;
+    bool added() const { return added_; }
 
 private:
-    HANDLE handle_ = nullptr;
+    bool added_;
 };
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "tools/setuphost/scripted_installer.h"
 
 #include <windows.h>
-#include <winspool.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "tools/faxhost/file_writing.h"
 #include "tools/faxhost/window_shot.h"
+#include "tools/setuphost/spooler_printer.h"
 
 struct ScriptedInstaller {
     std::string shotsFolder;
@@ -53,54 +52,6 @@ void Press(HWND dialog, int id)
     SendMessageTimeoutA(GetDlgItem(dialog, id), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &ignored);
 }
 
-// The fax device "appears": a printer of that name in the spooler, on Wine's
-// PostScript driver with a small description.
-bool PlugInPrinter()
-{
-    char ppd[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, ppd);
-    lstrcatA(ppd, "aurexa-demo.ppd");
-    const char text[] =
-        "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
-        "*LanguageEncoding: ISOLatin1\n*PCFileName: \"AUREXA.PPD\"\n*Manufacturer: \"Demo\"\n*Product: \"(Aurexa)\"\n"
-        "*PSVersion: \"(3010) 0\"\n*ModelName: \"Aurexa Demo\"\n*NickName: \"Aurexa Demo\"\n"
-        "*DefaultPageSize: Letter\n*PageSize Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
-        "*DefaultPageRegion: Letter\n*PageRegion Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
-        "*DefaultImageableArea: Letter\n*ImageableArea Letter/Letter: \"18 36 594 756\"\n"
-        "*DefaultPaperDimension: Letter\n*PaperDimension Letter/Letter: \"612 792\"\n";
-    const std::wstring ppdWide(ppd, ppd + std::strlen(ppd));
-    if (!WriteFileBytes(ppdWide, text, sizeof text - 1))
-        return false;
-    DRIVER_INFO_3A driver = {};
-    driver.cVersion = 3;
-    driver.pName = const_cast<char*>("Aurexa Demo PS");
-    driver.pDriverPath = const_cast<char*>("wineps.drv");
-    driver.pDataFile = ppd;
-    driver.pConfigFile = const_cast<char*>("wineps.drv");
-    AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES);
-    PRINTER_INFO_2A printer = {};
-    printer.pPrinterName = const_cast<char*>(kPrinterName);
-    printer.pPortName = const_cast<char*>("FILE:");
-    printer.pDriverName = const_cast<char*>("Aurexa Demo PS");
-    printer.pPrintProcessor = const_cast<char*>("WinPrint");
-    printer.pDatatype = const_cast<char*>("RAW");
-    HANDLE added = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&printer));
-    if (added == nullptr)
-        return false;
-    ClosePrinter(added);
-    return true;
-}
-
-void UnplugPrinter()
-{
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (OpenPrinterA(const_cast<char*>(kPrinterName), &printer, &defaults)) {
-        DeletePrinter(printer);
-        ClosePrinter(printer);
-    }
-}
-
 DWORD WINAPI Run(void* parameter)
 {
     auto& session = *static_cast<ScriptedInstaller*>(parameter);
@@ -125,7 +76,7 @@ DWORD WINAPI Run(void* parameter)
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         } else if (GetDlgItem(dialog, 1008) != nullptr) {
             Shot(session, dialog, "portwise-usb-wait.png");
-            session.pluggedIn = PlugInPrinter();
+            session.pluggedIn = AddSpoolerPrinter(kPrinterName);  // the fax device appears
             std::printf("scripted: %s\n", session.pluggedIn ? "plugged in the printer \"Aurexa FAX\""
                                                              : "could not add the printer");
             if (!session.pluggedIn)
@@ -156,6 +107,6 @@ void FinishScriptedInstaller(ScriptedInstaller* session)
         CloseHandle(session->thread);
     }
     if (session->pluggedIn)
-        UnplugPrinter();
+        DeleteSpoolerPrinter(kPrinterName);
     delete session;
 }
