@@ -1,6 +1,7 @@
 // Shows that the UI test helpers work on real windows: a two-page property sheet built
 // in memory, message boxes, and deliberate faults in window procedures.
 #include "tests/support/fault_guard.h"
+#include "tests/support/handle_count.h"
 #include "tests/support/ui_driver.h"
 
 #include <gtest/gtest-spi.h>
@@ -522,3 +523,15 @@ TEST(FaultGuard, IgnoresFaultsOutsideTheWatchedModule)
 }
 
 }  // namespace
+
+TEST(OpenHandles, FollowsTheHandlesThisProcessOpensAndCloses)
+{
+    const int before = ui::OpenHandles();
+    ASSERT_GT(before, 0);
+    HANDLE first = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE second = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    EXPECT_EQ(ui::OpenHandles(), before + 2);
+    CloseHandle(first);
+    CloseHandle(second);
+    EXPECT_EQ(ui::OpenHandles(), before);
+}

@@ -2,6 +2,8 @@
 // file, byte by byte; and what happens when the save cannot be made.
 #include "tests/windows/sheet_fixture.h"
 
+#include "tests/windows/save_faults.h"
+
 #include <algorithm>
 
 namespace {
@@ -196,76 +198,77 @@ TEST_F(SheetTest, ALaterShorterRecipientFileHasExactlyTheNewLength)
     EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), harness::TypedRecipientBytes());
 }
 
-// The recipient file is held open without sharing, as the host might.
-class HeldRecipientFile {
-public:
-    explicit HeldRecipientFile(const std::wstring& path)
-        : handle_(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr))
-    {
-    }
-    ~HeldRecipientFile() { release(); }
-    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
-    void release()
-    {
-        if (held())
-            CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE handle_;
-};
-
+// Every fault that keeps OK from saving: the message, the sheet still open,
+// the earlier values and files untouched and nothing half-written beside
+// them; once the fault is gone, the same OK saves.
 TEST_F(SheetTest, AFailedSaveRefusesOkChangesNothingAndCanBeRetried)
 {
-    for (int savingPage : {0, 1}) {
-        SCOPED_TRACE(savingPage == 0 ? "saved by the first page" : "saved by the second page");
-        harness::DeleteSettings(prefix);
-        const harness::Bytes earlierCount = {1, 1, 2, 2, 3, 3, 4, 4};
-        const harness::Bytes earlierRecipients(940, 0x33);
-        harness::WriteValue(prefix, L"CountPout", earlierCount);
-        harness::WriteValue(prefix, L"CountInfo", Count(5, 6, 7, 8, 0, 0));
-        harness::WriteFileBytes(RecipientFile(), earlierRecipients);
-        const auto filesBefore = harness::FolderFiles(harness::DataFolder());
+    const harness::Bytes earlierCount = {1, 1, 2, 2, 3, 3, 4, 4};
+    const harness::Bytes earlierCover = harness::BytesOf(EarlierSave());
+    const harness::Bytes earlierRecipients(940, 0x33);
+    auto dataFiles = [] {
+        std::vector<std::pair<std::wstring, std::optional<harness::Bytes>>> files;
+        for (const std::wstring& name : harness::FolderFiles(harness::DataFolder()))
+            files.emplace_back(name, harness::ReadFileBytes(harness::DataFolder() + name));
+        return files;
+    };
+    for (const harness::SaveFaultCase& fault : harness::SaveFaultCases(prefix)) {
+        for (int savingPage : {0, 1}) {
+            SCOPED_TRACE(std::string(fault.what) + (savingPage == 0 ? ", saved by the first page" : ", saved by the second page"));
+            harness::DeleteSettings(prefix);
+            harness::DeleteDataFiles(prefix);
+            harness::WriteValue(prefix, L"CountPout", earlierCount);
+            harness::WriteValue(prefix, L"CoverPagePout", earlierCover);
+            harness::WriteValue(prefix, L"CountInfo", Count(5, 6, 7, 8, 0, 0));
+            harness::WriteFileBytes(RecipientFile(), earlierRecipients);
+            const auto filesBefore = dataFiles();
 
-        HeldRecipientFile held(RecipientFile());
-        ASSERT_TRUE(held.held());
-        std::optional<ui::MessageBoxInfo> box;
-        bool stayedOpen = false;
-        std::optional<harness::Bytes> countWhileRefused, coverWhileRefused;
-        std::vector<std::wstring> filesWhileRefused;
-        const INT_PTR result = OpenSheet([&](HWND sheet) {
-            EXPECT_TRUE(harness::AddTypedDestination(sheet));
-            if (savingPage == 1)
-                ui::SelectSheetPage(sheet, 1);
-            ui::PressSheetButton(sheet, PSBTN_OK);
-            box = ui::WaitForMessageBox();
-            if (!box)
-                return;
-            ui::CloseMessageBox(*box);
-            stayedOpen = ui::WaitUntil([&] { return IsWindow(sheet) && ui::IsShown(sheet); }, 1000) &&
-                         !ui::WaitUntil([&] { return !IsWindow(sheet); }, 500);
-            countWhileRefused = harness::ReadValue(prefix, L"CountPout");
-            coverWhileRefused = harness::ReadValue(prefix, L"CoverPagePout");
-            filesWhileRefused = harness::FolderFiles(harness::DataFolder());
-            held.release();
-            ui::PressSheetButton(sheet, PSBTN_OK);
-        });
+            const std::unique_ptr<harness::SaveFault> made = fault.create();
+            if (!made->Make()) {
+                ADD_FAILURE() << "this machine cannot make the fault";
+                continue;
+            }
+            std::optional<ui::MessageBoxInfo> box;
+            bool stayedOpen = false;
+            std::optional<harness::Bytes> countWhileRefused, coverWhileRefused;
+            const INT_PTR result = OpenSheet([&](HWND sheet) {
+                EXPECT_TRUE(harness::AddTypedDestination(sheet));
+                if (savingPage == 1)
+                    ui::SelectSheetPage(sheet, 1);
+                ui::PressSheetButton(sheet, PSBTN_OK);
+                box = ui::WaitForMessageBox();
+                if (!box)
+                    return;
+                ui::CloseMessageBox(*box);
+                stayedOpen = ui::WaitUntil([&] { return IsWindow(sheet) && ui::IsShown(sheet); }, 1000) &&
+                             !ui::WaitUntil([&] { return !IsWindow(sheet); }, 500);
+                countWhileRefused = harness::ReadValue(prefix, L"CountPout");
+                coverWhileRefused = harness::ReadValue(prefix, L"CoverPagePout");
+                made->Release();
+                EXPECT_EQ(dataFiles(), filesBefore);
+                ui::PressSheetButton(sheet, PSBTN_OK);
+            });
+            made->Release();
 
-        ASSERT_TRUE(box.has_value());
-        EXPECT_EQ(box->caption, L"Error");
-        EXPECT_EQ(box->text, harness::LoadText(library->module(), kSaveFailedText));
-        EXPECT_NE(box->text, L"");
-        EXPECT_TRUE(stayedOpen);
-        EXPECT_EQ(countWhileRefused, earlierCount);
-        EXPECT_FALSE(coverWhileRefused.has_value());
-        EXPECT_EQ(filesWhileRefused, filesBefore);
-        // The retried OK saved.
-        EXPECT_EQ(result, 1);
-        EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), Count(5, 6, 7, 8, 1, 0));
-        EXPECT_TRUE(harness::ReadValue(prefix, L"CoverPagePout").has_value());
-        EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), harness::TypedRecipientBytes());
-        EXPECT_EQ(harness::FolderFiles(harness::DataFolder()), filesBefore);
+            ASSERT_TRUE(box.has_value());
+            EXPECT_EQ(box->caption, L"Error");
+            EXPECT_EQ(box->text, harness::LoadText(library->module(), kSaveFailedText));
+            EXPECT_NE(box->text, L"");
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(countWhileRefused, earlierCount);
+            EXPECT_EQ(coverWhileRefused, earlierCover);
+            // The retried OK saved.
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), Count(5, 6, 7, 8, 1, 0));
+            EXPECT_NE(harness::ReadValue(prefix, L"CoverPagePout"), earlierCover);
+            EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), harness::TypedRecipientBytes());
+            auto filesAfter = dataFiles();
+            for (auto& file : filesAfter) {
+                if (file.first == prefix + L"REC.DAT")
+                    file.second = earlierRecipients;
+            }
+            EXPECT_EQ(filesAfter, filesBefore);
+        }
     }
 }
 
