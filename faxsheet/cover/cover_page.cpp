@@ -123,7 +123,8 @@ void InitCoverPage(HWND page)
 
     HWND styles = GetDlgItem(page, IDC_COVER_STYLE);
     const int count = ReadCoverStyleCount(*context);
-    for (int i = -1; i < count && i < kMaxStyles; ++i) {
+    // "No Cover Sheet" is always there, whatever count the template gives.
+    for (int i = -1; i < 0 || (i < count && i < kMaxStyles); ++i) {
         wchar_t name[kTextUnits] = {};
         LoadStringW(context->instance, i < 0 ? IDS_STYLE_NONE : IDS_STYLE_FIRST + i, name, kTextUnits);
         SendMessageW(styles, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));

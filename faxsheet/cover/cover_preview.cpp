@@ -140,12 +140,24 @@ void DrawCoverImage(HWND page, HDC surface, SheetContext& context)
 
     if (context.drawDib == nullptr)
         context.drawDib = DrawDibOpen();
-    if (context.drawDib != nullptr) {
-        auto* info = static_cast<BITMAPINFOHEADER*>(context.imageFile);
-        void* pixels = static_cast<unsigned char*>(context.imageFile) + kBitmapInfoHeaderBytes +
-                       context.imageColorTableBytes;
-        DrawDibDraw(context.drawDib, surface, placed.x + 2, placed.y + 2, placed.width, placed.height, info, pixels,
-                    0, 0, placed.sourceWidth, placed.sourceHeight, DDF_HALFTONE);
+    auto* info = static_cast<BITMAPINFOHEADER*>(context.imageFile);
+    void* pixels = static_cast<unsigned char*>(context.imageFile) + kBitmapInfoHeaderBytes +
+                   context.imageColorTableBytes;
+    const bool drawn = context.drawDib != nullptr &&
+                       DrawDibDraw(context.drawDib, surface, placed.x + 2, placed.y + 2, placed.width, placed.height,
+                                   info, pixels, 0, 0, placed.sourceWidth, placed.sourceHeight, DDF_HALFTONE);
+    if (!drawn) {
+        // DrawDib finds no decoder for some images the bitmap check accepts
+        // (bit fields, RLE, top-down rows, depending on the system); GDI draws
+        // those itself. The source is the image's top-left corner, whose rows
+        // a bottom-up image keeps last.
+        const int sourceY = info->biHeight > 0 ? info->biHeight - placed.sourceHeight : 0;
+        const int mode = SetStretchBltMode(surface, HALFTONE);
+        SetBrushOrgEx(surface, 0, 0, nullptr);
+        StretchDIBits(surface, placed.x + 2, placed.y + 2, placed.width, placed.height, 0, sourceY,
+                      placed.sourceWidth, placed.sourceHeight, pixels, reinterpret_cast<const BITMAPINFO*>(info),
+                      DIB_RGB_COLORS, SRCCOPY);
+        SetStretchBltMode(surface, mode);
     }
 
     const std::int16_t* r = settings.previewPageRect;
