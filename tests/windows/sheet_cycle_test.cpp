@@ -150,6 +150,7 @@ TEST_F(SheetCycleTest, AHundredOpensSaveOnOkOnlyAndLeaveNothingBehind)
     const std::int16_t* image = placed.previewImageRect;
     ASSERT_LT(image[0], image[2]);
     ASSERT_LT(image[1], image[3]);
+    // The preview draws the logo two pixels in from the rectangle it saves.
     const POINT imageMiddle = {(image[0] + image[2]) / 2 + 2, (image[1] + image[3]) / 2 + 2};
 
     const int drawingObjects = ui::LiveGdiObjects();
