@@ -1,8 +1,9 @@
 // Shows that the UI test helpers work on real windows: a two-page property sheet built
 // in memory, message boxes, and deliberate faults in window procedures.
 #include "tests/support/fault_guard.h"
-#include "tests/support/handle_count.h"
+#include "tests/support/open_handles.h"
 #include "tests/support/ui_driver.h"
+#include "tests/support/user_objects.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -522,16 +523,36 @@ TEST(FaultGuard, IgnoresFaultsOutsideTheWatchedModule)
     EXPECT_TRUE(ui::NoFaults(guard));
 }
 
-}  // namespace
+TEST(LiveUserObjects, CountsAWindowAMenuAndAnIconUntilTheyAreDestroyed)
+{
+    // A thread's input method window comes with its first window and goes
+    // with its last: one window stays open while the count is taken.
+    HWND first = CreateWindowW(L"STATIC", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    const int before = ui::LiveUserObjects();
+    HWND window = CreateWindowW(L"STATIC", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HMENU menu = CreatePopupMenu();
+    const BYTE andMask[32] = {}, xorMask[32] = {0xFF};
+    HICON icon = CreateIcon(nullptr, 16, 16, 1, 1, andMask, xorMask);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(ui::LiveUserObjects(), before + 3);
+    DestroyWindow(window);
+    DestroyMenu(menu);
+    DestroyIcon(icon);
+    EXPECT_EQ(ui::LiveUserObjects(), before);
+    DestroyWindow(first);
+}
 
-TEST(OpenHandles, FollowsTheHandlesThisProcessOpensAndCloses)
+TEST(OpenHandles, CountsAnEventUntilItIsClosed)
 {
     const int before = ui::OpenHandles();
     ASSERT_GT(before, 0);
-    HANDLE first = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    HANDLE second = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    EXPECT_EQ(ui::OpenHandles(), before + 2);
-    CloseHandle(first);
-    CloseHandle(second);
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(ui::OpenHandles(), before + 1);
+    CloseHandle(event);
     EXPECT_EQ(ui::OpenHandles(), before);
 }
+
+}  // namespace

@@ -56,6 +56,11 @@ std::optional<Bytes> ReadValue(const std::wstring& prefix, const wchar_t* name)
     return value;
 }
 
+void DeleteValue(const std::wstring& prefix, const wchar_t* name)
+{
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, SettingsKey(prefix).c_str(), name);
+}
+
 std::wstring DataFolder()
 {
     wchar_t folder[MAX_PATH] = {};

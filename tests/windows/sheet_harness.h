@@ -20,6 +20,7 @@ std::wstring SettingsKey(const std::wstring& prefix);
 void DeleteSettings(const std::wstring& prefix);
 void WriteValue(const std::wstring& prefix, const wchar_t* name, const Bytes& bytes);
 std::optional<Bytes> ReadValue(const std::wstring& prefix, const wchar_t* name);
+void DeleteValue(const std::wstring& prefix, const wchar_t* name);
 
 // The per-user data folder, with a trailing backslash.
 std::wstring DataFolder();
