@@ -1,6 +1,7 @@
 // Shows that the UI test helpers work on real windows: a two-page property sheet built
 // in memory, message boxes, and deliberate faults in window procedures.
 #include "tests/support/fault_guard.h"
+#include "tests/support/handle_count.h"
 #include "tests/support/ui_driver.h"
 
 #include <gtest/gtest-spi.h>
@@ -216,6 +217,19 @@ TEST(WaitUntil, IsTrueAtOnceAndFalseAfterTheTimeout)
     ULONGLONG start = GetTickCount64();
     EXPECT_FALSE(ui::WaitUntil([] { return false; }, 200));
     EXPECT_GE(GetTickCount64() - start, 200u);
+}
+
+TEST(OpenHandleCount, CountsWhatIsOpenedAndClosed)
+{
+    const int before = ui::OpenHandleCount();
+    ASSERT_GT(before, 0);
+    std::vector<HANDLE> events;
+    for (int i = 0; i < 5; ++i)
+        events.push_back(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    EXPECT_EQ(ui::OpenHandleCount(), before + 5);
+    for (HANDLE event : events)
+        CloseHandle(event);
+    EXPECT_EQ(ui::OpenHandleCount(), before);
 }
 
 TEST(WaitForWindow, ReturnsNullAfterTheTimeoutWhenNothingAppears)

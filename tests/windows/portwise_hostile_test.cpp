@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "portwise/driver_description.h"
+#include "tests/support/handle_count.h"
 #include "tests/support/ui_driver.h"
 #include "tests/windows/portwise_fixture.h"
 
@@ -372,6 +373,7 @@ TEST_F(PortwiseHostile, TemporaryNamesNeverReachOutsideThePackage)
         {"UNC and device paths", "\\\\?\\C:\\outside.tmp,\\\\.\\C:\\outside.tmp,//?/C:/outside.tmp", {}, {}},
         {"wildcards", "*.tmp,?.tmp,keep*,*,*.*", {}, {"keep.tmp", "k.tmp"}},
         {"streams and devices", "keep.tmp::$DATA,keep.tmp:x,NUL,CON", {}, {"keep.tmp"}},
+        {"a file in a subfolder", "sub\\inner.tmp,sub/inner.tmp", {}, {"sub\\inner.tmp"}},
         {"two dots inside a name", "a..b.tmp", {}, {"a..b.tmp"}},
         {"nineteen and twenty characters", "nineteen_chars_.tmp,twenty_characters.tm", {"nineteen_chars_.tmp"},
          {"twenty_characters.tm", "twenty_characters.t"}},
@@ -379,6 +381,7 @@ TEST_F(PortwiseHostile, TemporaryNamesNeverReachOutsideThePackage)
         {"an empty list", "", {}, {"keep.tmp"}},
         {"only commas", ",,,,", {}, {"keep.tmp"}},
     };
+    CreateDirectoryA((package + "\\sub").c_str(), nullptr);
     for (const Case& c : cases) {
         Write(package + "\\Spoolmate.ini", IniWith("TmpDepFiles=" + c.list + "\r\n"));
         for (const auto* names : {&c.deleted, &c.kept})
@@ -396,6 +399,7 @@ TEST_F(PortwiseHostile, TemporaryNamesNeverReachOutsideThePackage)
         for (const std::string& name : c.kept)
             DeleteFileA((package + "\\" + name).c_str());
     }
+    RemoveDirectoryA((package + "\\sub").c_str());
 }
 
 TEST_F(PortwiseHostile, PrinterSetupLibrariesThatCannotServe)
@@ -427,10 +431,10 @@ TEST_F(PortwiseHostile, PrinterSetupLibrariesThatCannotServe)
     };
     // A pass over every case, twice more after it; the first makes what the
     // process keeps for good, and the others must not add handles.
-    DWORD handlesBefore = 0, handlesAfter = 0;
+    int handlesBefore = 0;
     for (int pass = 0; pass < 3; ++pass) {
         if (pass == 1)
-            GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
+            handlesBefore = ui::OpenHandleCount();
         for (const Case& c : cases) {
             DeleteFileA(target.c_str());
             RemoveDirectoryA(target.c_str());
@@ -448,7 +452,7 @@ TEST_F(PortwiseHostile, PrinterSetupLibrariesThatCannotServe)
             ExpectDecoysKept(c.what);
         }
     }
-    GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
-    EXPECT_LE(handlesAfter, handlesBefore);
+    EXPECT_GT(handlesBefore, 0);
+    EXPECT_LE(ui::OpenHandleCount(), handlesBefore);
     RemoveDirectoryA(target.c_str());
 }

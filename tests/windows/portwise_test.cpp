@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "portwise/driver_description.h"
+#include "tests/support/handle_count.h"
 #include "tests/support/ui_driver.h"
 #include "tests/windows/portwise_fixture.h"
 #include "tools/setuphost/spooler_printer.h"
@@ -457,7 +458,7 @@ TEST_F(PortwiseTest, TwentyCancelledWaitsLeaveNoThreadOrHandle)
 {
     Answer("InstallPrinter=1\r\n");
     const int threadsBefore = ThreadsOfThisProcess();
-    DWORD handlesBefore = 0, handlesAfter = 0;
+    int handlesBefore = 0;
     // A first run makes what the process keeps for good (windows classes, the spooler's client).
     auto cycle = [&] {
         return ui::RunModal([&] { return static_cast<INT_PTR>(install(nullptr, 0, Arguments("/USB").c_str())); },
@@ -468,12 +469,12 @@ TEST_F(PortwiseTest, TwentyCancelledWaitsLeaveNoThreadOrHandle)
                             });
     };
     EXPECT_EQ(cycle(), -2);
-    GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
+    handlesBefore = ui::OpenHandleCount();  // GetProcessHandleCount answers 0 under Wine
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(cycle(), -2);
-    GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
     EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);
-    EXPECT_LE(handlesAfter, handlesBefore);
+    EXPECT_GT(handlesBefore, 0);
+    EXPECT_LE(ui::OpenHandleCount(), handlesBefore);
 }
 
 TEST_F(PortwiseTest, MoreThanAThousandPortsFillTheListWithoutOverrunningIt)
