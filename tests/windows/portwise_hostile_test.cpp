@@ -184,7 +184,10 @@ TEST_F(PortwiseHostile, ArgumentStringsOfEveryShape)
         }
         return text;
     };
-    auto padded0 = [&](std::size_t length) { return std::string(length - tagged.size(), ' ') + tagged + "/USB/OFF"; };
+    // Token 0 grown to `length` characters by spaces in front, which trimming takes away.
+    auto spacedFolderToken = [&](std::size_t length) {
+        return std::string(length - tagged.size(), ' ') + tagged + "/USB/OFF";
+    };
 
     struct Case {
         const char* what;
@@ -211,15 +214,17 @@ TEST_F(PortwiseHostile, ArgumentStringsOfEveryShape)
         {"a tab after the folder", "SETUP" + package + "\t/USB/OFF", -1, 0, 0, 0, 0},
         {"a tab before USB", tagged + "/\tUSB/OFF", -1, 101, 0, 0, 0},
         {"a folder that does not exist", "SETUP" + parent + "\\no such folder/USB/OFF", -1, 0, 0, 0, 0},
+        {"a removal folder that does not exist", parent + "\\no such folder", -1, 101, 0, 0, 0},
         {"the longest token", tagged + "/USB/" + std::string(1023, 'O'), 0, 0, 1, 0, 0},
         {"one more than the longest token", tagged + "/USB/" + std::string(1024, 'O'), -1, 0, 0, -1, 0},
-        {"the longest folder token, padded by spaces", padded0(1023), 0, 0, 1, 0, 0},
-        {"one more than the longest folder token", padded0(1024), -1, 0, 0, -1, 0},
+        {"the longest folder token, padded by spaces", spacedFolderToken(1023), 0, 0, 1, 0, 0},
+        {"one more than the longest folder token", spacedFolderToken(1024), -1, 0, 0, -1, 0},
         {"the most tokens", tagged + "/USB/OFF/4/5/6/7/8/9/10", 0, 0, 1, 0, 0},
         {"one more than the most tokens", tagged + "/USB/OFF/4/5/6/7/8/9/10/11", -1, 0, 0, -1, 0},
         {"the longest string", ofLength(tagged + "/USB/OFF", 2047), 0, 0, 1, 0, 0},
         {"one more than the longest string", ofLength(tagged + "/USB/OFF", 2048), -1, 0, 0, -1, 0},
         {"bytes 0x80-0xFF after the folder", "SETUP" + package + "\x80\xE9\xFF/USB/OFF", -1, 0, 0, 0, 0},
+        {"bytes 0x80-0xFF after the removal's folder", package + "\xE9\xFF", -1, 101, 0, 0, 0},
         {"bytes 0x80-0xFF as the tag", "\x80\xA0\xC3\xE9\xFF" + package + "\\/USB/OFF", 0, 0, 1, 0, 0},
         {"bytes 0x80-0xFF as the connection", tagged + "/\xD5SB/OFF", -1, 101, 0, 0, 0},
         {"quotes around the folder", "SETUP\"" + package + "\"/USB/OFF", -1, 0, 0, -1, 0},
