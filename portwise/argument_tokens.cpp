@@ -96,6 +96,11 @@ bool TakePackageFolder(const char* token, bool skipTag, char (&folder)[kArgument
     return true;
 }
 
+bool IsUsablePackageFolder(const char* folder)
+{
+    return folder != nullptr && folder[0] != '\0' && std::strchr(folder, '"') == nullptr;
+}
+
 bool IsPlainFileName(const char* name)
 {
     if (name == nullptr)

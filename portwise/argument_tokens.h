@@ -34,6 +34,12 @@ const char* ArgumentToken(const ArgumentTokens& tokens, int index);
 // false when the token does not fit `folder`.
 bool TakePackageFolder(const char* token, bool skipTag, char (&folder)[kArgumentSlotBytes]);
 
+// True for a package folder that the entry points may work in. An empty one
+// would make every package path start at the root of the current drive; a
+// double quote is in no file name, and in the folder it would end the quoted
+// program path early, so that another program would be started.
+bool IsUsablePackageFolder(const char* folder);
+
 constexpr std::size_t kTemporaryNameBytes = 20;  // 19 characters and the terminator
 constexpr std::size_t kTemporaryNameSlots = 100;
 

@@ -63,7 +63,8 @@ extern "C" int WINAPI PortwiseMain(HWND owner, DWORD, const char* arguments)
     static InstallContext context;
     OpenContext(context);
     if (arguments == nullptr || !SplitArguments(arguments, g_tokens) ||
-        !TakePackageFolder(ArgumentToken(g_tokens, 0), true, context.sourceFolder))
+        !TakePackageFolder(ArgumentToken(g_tokens, 0), true, context.sourceFolder) ||
+        !IsUsablePackageFolder(context.sourceFolder))
         return -1;
 
     char connection[kArgumentSlotBytes];
@@ -106,7 +107,8 @@ extern "C" int WINAPI UnportwiseMain(HWND, DWORD, const char* arguments)
     static InstallContext context;
     OpenContext(context);
     if (arguments == nullptr || !SplitArguments(arguments, g_tokens) ||
-        !TakePackageFolder(ArgumentToken(g_tokens, 0), false, context.sourceFolder))
+        !TakePackageFolder(ArgumentToken(g_tokens, 0), false, context.sourceFolder) ||
+        !IsUsablePackageFolder(context.sourceFolder))
         return -1;
     if (!DescriptionFits(context))
         return -1;

@@ -9,7 +9,11 @@
 
 namespace {
 
-constexpr DWORD kIniValueBytes = 1024;
+constexpr DWORD kIniValueBytes = 1024;  // a value holds at most 1023 characters
+// One byte more than a value may need: the system cuts a longer value to the
+// buffer's size less one, so only through a larger buffer does a value of
+// 1023 characters differ from a cut one.
+constexpr DWORD kIniReadBytes = kIniValueBytes + 1;
 constexpr DWORD kDebugTextBytes = 40960;
 constexpr DWORD kExtendedVersionSize = 156;
 constexpr DWORD kPlainVersionSize = 148;
@@ -56,7 +60,7 @@ bool ReadDriverDescription(DriverDescription& record, const char* iniPath, const
 
     char section[96];
     std::snprintf(section, sizeof section, "PRINTER_%s", context.printerName);
-    static char values[kDriverDescriptionKeys][kIniValueBytes];
+    static char values[kDriverDescriptionKeys][kIniReadBytes];
     DriverDescriptionInput input = {};
     input.faxFolder = faxFolder;
     input.x64 = QuerySystemKind();
@@ -66,9 +70,9 @@ bool ReadDriverDescription(DriverDescription& record, const char* iniPath, const
     for (std::size_t k = 0; k < kDriverDescriptionKeys; ++k) {
         const DriverDescriptionKey& key = kDriverDescriptionKeyTable[k];
         const DWORD length =
-            GetPrivateProfileStringA(section, key.key, key.fallback, values[k], kIniValueBytes, iniPath);
-        // A value that filled the buffer may have been cut: refused.
-        if (length >= kIniValueBytes - 1)
+            GetPrivateProfileStringA(section, key.key, key.fallback, values[k], kIniReadBytes, iniPath);
+        // Longer than a value may be, or cut by the system: refused.
+        if (length >= kIniValueBytes)
             return false;
         input.values[k] = values[k];
     }

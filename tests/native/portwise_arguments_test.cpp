@@ -109,6 +109,19 @@ TEST(PortwiseArguments, ArgumentsThatDoNotFitAreRefusedNotCut)
     EXPECT_FALSE(TakePackageFolder(std::string(1024, 'a').c_str(), false, folder));
 }
 
+TEST(PortwiseArguments, APackageFolderIsNeitherEmptyNorQuoted)
+{
+    struct Case {
+        const char* folder;
+        bool usable;
+    } cases[] = {
+        {"C:\\Pkg", true}, {"D:\\A B", true}, {"pkg", true}, {"", false}, {"C:\\Pkg\"", false},
+        {"\"C:\\Pkg\"", false}, {"C:\\a\"b", false}, {nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUsablePackageFolder(c.folder), c.usable) << (c.folder ? c.folder : "null");
+}
+
 TEST(PortwiseArguments, OnlyPlainFileNamesAreDeleted)
 {
     char names[kTemporaryNameSlots][kTemporaryNameBytes];

@@ -12,144 +12,19 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "portwise/driver_description.h"
+#include "tests/support/open_handles.h"
 #include "tests/support/ui_driver.h"
-#include "tests/windows/sheet_harness.h"
+#include "tests/windows/portwise_fixture.h"
 #include "tools/setuphost/spooler_printer.h"
 
+using namespace portwise_test;
+
 namespace {
-
-using Entry = int(WINAPI*)(HWND, DWORD, const char*);
-
-std::string ProgramFolderA()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
-
-std::string FaxFolder()
-{
-    char programFiles[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, programFiles, CSIDL_PROGRAM_FILES, FALSE);
-    return std::string(programFiles) + "\\Generic\\Aurexa\\Fax";
-}
-
-std::vector<std::string> FilesOf(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry = {};
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(entry.cFileName);
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-void Write(const std::string& path, const std::string& text)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << text;
-}
-
-std::string Read(const std::string& path)
-{
-    std::ifstream file(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void EmptyFolder(const std::string& folder)
-{
-    for (const std::string& name : FilesOf(folder)) {
-        SetFileAttributesA((folder + "\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA((folder + "\\" + name).c_str());
-    }
-}
-
-struct Call {
-    std::string function;
-    DriverDescription record;
-};
-
-const char kIni[] =
-    "[PRINTER_Aurexa FAX]\r\nIDS_DriverName=Aurexa FAX Driver\r\nIDS_USBString=USBPRINT\\AurexaFAX\r\n"
-    "PrintName=Aurexa FAX\r\nDriverFile=aurexafx.dll\r\nTmpDepFiles=a.tmp,,b.tmp,..\\outside.tmp,C:x.tmp\r\n";
-
-class PortwiseTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        parent = std::string(temp) + "portwise-test";
-        CreateDirectoryA(parent.c_str(), nullptr);
-        package = parent + "\\pkg with space";
-        CreateDirectoryA(package.c_str(), nullptr);
-        EmptyFolder(package);
-        const std::string sample = ProgramFolderA() + "package-sample";
-        // A program started by an earlier test may still be running from here.
-        for (const char* name : {"Spoolmate.dll", "Portwise.exe"}) {
-            const std::string from = sample + "\\" + name, to = package + "\\" + name;
-            ASSERT_TRUE(ui::WaitUntil([&] { return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE; })) << name;
-        }
-        Write(package + "\\Spoolmate.ini", kIni);
-        EmptyFolder(FaxFolder());
-        RemoveDirectoryA(FaxFolder().c_str());
-        library = LoadLibraryA((ProgramFolderA() + "quick\\Portwise.dll").c_str());
-        ASSERT_NE(library, nullptr);
-        install = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "PortwiseMain")));
-        remove = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "UnportwiseMain")));
-        ASSERT_NE(install, nullptr);
-        ASSERT_NE(remove, nullptr);
-    }
-    void TearDown() override
-    {
-        if (library != nullptr)
-            FreeLibrary(library);
-        EmptyFolder(package);
-        EmptyFolder(FaxFolder());
-        for (const char* name : {"\\pkg.exe", "\\portwise-commandline.txt", "\\outside.tmp"})
-            DeleteFileA((parent + name).c_str());
-    }
-    void Answer(const std::string& answers) { Write(package + "\\spoolmate-answers.ini", "[answers]\r\n" + answers); }
-    std::vector<Call> Calls() const
-    {
-        std::vector<Call> calls;
-        const std::string bytes = Read(package + "\\spoolmate-calls.bin");
-        for (std::size_t at = 0; at + 32 + sizeof(DriverDescription) <= bytes.size();
-             at += 32 + sizeof(DriverDescription)) {
-            Call call;
-            call.function = std::string(bytes.c_str() + at);
-            std::memcpy(&call.record, bytes.data() + at + 32, sizeof call.record);
-            calls.push_back(call);
-        }
-        return calls;
-    }
-    // What the program "Portwise.exe" was started with; empty when it was not.
-    std::string ProgramCommandLine(DWORD waitMs = 5000) const
-    {
-        const std::string path = package + "\\portwise-commandline.txt";
-        ui::WaitUntil([&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }, waitMs);
-        Sleep(100);
-        return Read(path);
-    }
-    std::string Arguments(const std::string& rest) const { return "SETUP" + package + "\\" + rest; }
-
-    std::string parent, package;
-    HMODULE library = nullptr;
-    Entry install = nullptr;
-    Entry remove = nullptr;
-};
 
 TEST_F(PortwiseTest, UsbWithoutWaitInstallsAndHandsTheDescription)
 {
@@ -199,7 +74,7 @@ TEST_F(PortwiseTest, UsbWithoutWaitInstallsAndHandsTheDescription)
     Write(FaxFolder() + "\\kept.txt", "other");
     Write(package + "\\fax data.txt", "newer data");
     SetFileAttributesA((FaxFolder() + "\\fax data.txt").c_str(), FILE_ATTRIBUTE_READONLY);  // made writable again
-    DeleteFileA((package + "\\spoolmate-calls.bin").c_str());
+    ForgetCalls();
     EXPECT_EQ(install(nullptr, 0, Arguments("/USB/OFF").c_str()), 0);
     EXPECT_EQ(Read(FaxFolder() + "\\fax data.txt"), "newer data");
     EXPECT_EQ(Read(FaxFolder() + "\\kept.txt"), "other");
@@ -241,7 +116,7 @@ TEST_F(PortwiseTest, RemovalChecksFirstAndDeletesOnlyPlainTemporaryNames)
     DeleteFileA((parent + "\\outside.tmp").c_str());
 
     // Nothing installed: only the check.
-    DeleteFileA((package + "\\spoolmate-calls.bin").c_str());
+    ForgetCalls();
     Answer("CheckPrinterInstalled=0\r\n");
     EXPECT_EQ(remove(nullptr, 0, package.c_str()), 0);
     calls = Calls();
@@ -462,7 +337,7 @@ TEST_F(PortwiseTest, ThePortDialogListsThePortsAndCanHaveOneCreated)
     EXPECT_EQ(calls[0].record.setAsDefault, 1);
 
     // A port created through the wizard.
-    DeleteFileA((package + "\\spoolmate-calls.bin").c_str());
+    ForgetCalls();
     replace(WizardAddsPortC);
     result = ui::RunModal([&] { return static_cast<INT_PTR>(install(nullptr, 0, Arguments("/NET").c_str())); },
                           [&] {
@@ -583,7 +458,7 @@ TEST_F(PortwiseTest, TwentyCancelledWaitsLeaveNoThreadOrHandle)
 {
     Answer("InstallPrinter=1\r\n");
     const int threadsBefore = ThreadsOfThisProcess();
-    DWORD handlesBefore = 0, handlesAfter = 0;
+    int handlesBefore = 0;
     // A first run makes what the process keeps for good (windows classes, the spooler's client).
     auto cycle = [&] {
         return ui::RunModal([&] { return static_cast<INT_PTR>(install(nullptr, 0, Arguments("/USB").c_str())); },
@@ -594,12 +469,12 @@ TEST_F(PortwiseTest, TwentyCancelledWaitsLeaveNoThreadOrHandle)
                             });
     };
     EXPECT_EQ(cycle(), -2);
-    GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
+    handlesBefore = ui::OpenHandles();  // GetProcessHandleCount answers 0 under Wine
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(cycle(), -2);
-    GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
     EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);
-    EXPECT_LE(handlesAfter, handlesBefore);
+    EXPECT_GT(handlesBefore, 0);
+    EXPECT_LE(ui::OpenHandles(), handlesBefore);
 }
 
 TEST_F(PortwiseTest, MoreThanAThousandPortsFillTheListWithoutOverrunningIt)
