@@ -4,7 +4,7 @@
 // without drawing a byte of it, and OK must still save.
 #include "tests/windows/sheet_fixture.h"
 
-#include <fstream>
+#include <algorithm>
 
 #include "faxsheet/resources/faxsheet_ids.h"
 
@@ -299,7 +299,12 @@ TEST_F(HostileCoverTest, BitmapsOfEveryShapeAreDrawnOrRefusedAndTheSheetSaves)
             ui::SelectSheetPage(sheet, kCoverPage);
             HWND page = ui::SheetPage(sheet, kCoverPage);
             RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            preview = CapturePreview(page);
+            // The miniature reaches the screen in one piece: once its white page
+            // shows, so does the image.
+            ui::WaitUntil([&] {
+                preview = CapturePreview(page);
+                return std::count(preview.pixels.begin(), preview.pixels.end(), RGB(255, 255, 255)) > 100;
+            }, 2000);
             ui::SelectSheetPage(sheet, 0);
             harness::ConfirmWithTypedDestination(sheet);
         });

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <sddl.h>
 
+#include "tests/support/ui_driver.h"
 #include "tests/windows/sheet_harness.h"
 
 namespace harness {
@@ -31,8 +32,9 @@ private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-// Runs a program of the host system (Wine starts Unix programs too) and waits
-// for it.
+// Runs a program of the host system (Wine starts Unix programs too). The
+// handle of a Unix program may be signalled before it is done, so callers
+// wait for its effect.
 void RunHostProgram(const std::wstring& program, const std::wstring& arguments)
 {
     std::wstring commandLine = program + L" " + arguments;
@@ -86,13 +88,15 @@ public:
             return false;
         made_ = true;
         RunHostProgram(L"Z:\\usr\\bin\\chattr", L"+i \"" + unixFolder_ + L"\"");
-        return !CanCreateFileIn(folder_);
+        return ui::WaitUntil([&] { return !CanCreateFileIn(folder_); }, 5000);
     }
     void Release() override
     {
-        if (made_)
-            RunHostProgram(L"Z:\\usr\\bin\\chattr", L"-i \"" + unixFolder_ + L"\"");
+        if (!made_)
+            return;
         made_ = false;
+        RunHostProgram(L"Z:\\usr\\bin\\chattr", L"-i \"" + unixFolder_ + L"\"");
+        ui::WaitUntil([&] { return CanCreateFileIn(folder_); }, 5000);
     }
 
 private:

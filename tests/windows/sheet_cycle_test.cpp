@@ -90,9 +90,13 @@ protected:
             HWND page = ui::SheetPage(sheet, kCoverPage);
             RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             const RECT area = PreviewArea(page);
-            HDC window = GetDC(page);
-            colour = GetPixel(window, area.left + imageMiddle.x, area.top + imageMiddle.y);
-            ReleaseDC(page, window);
+            // The page may still be painting after the switch: look until the logo shows or time is up.
+            ui::WaitUntil([&] {
+                HDC window = GetDC(page);
+                colour = GetPixel(window, area.left + imageMiddle.x, area.top + imageMiddle.y);
+                ReleaseDC(page, window);
+                return LooksRed(colour);
+            }, 2000);
 
             ui::Click(GetDlgItem(page, IDC_COVER_EDIT_SENDER));
             HWND dialog = ui::WaitForWindow(L"Sender Information");
