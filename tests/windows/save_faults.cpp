@@ -32,23 +32,6 @@ private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 
-// Runs a program of the host system (Wine starts Unix programs too). The
-// handle of a Unix program may be signalled before it is done, so callers
-// wait for its effect.
-void RunHostProgram(const std::wstring& program, const std::wstring& arguments)
-{
-    std::wstring commandLine = program + L" " + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return;
-    WaitForSingleObject(process.hProcess, 10000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-}
-
 std::wstring UnixPath(const std::wstring& path)
 {
     using ToUnix = char*(CDECL*)(const wchar_t*);
@@ -64,9 +47,32 @@ std::wstring UnixPath(const std::wstring& path)
     return std::wstring(narrow.begin(), narrow.end());
 }
 
+// Runs a shell command of the host system (Wine starts Unix programs too) and
+// waits until it is done. The handle of a Unix program may be signalled
+// before it is, so the command leaves a mark when it ends.
+void RunHostCommand(const std::wstring& command)
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring mark = std::wstring(temp) + L"host-command-done";
+    DeleteFileW(mark.c_str());
+    std::wstring commandLine = L"Z:\\bin\\sh -c \"" + command + L"; touch '" + UnixPath(mark) + L"'\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(L"Z:\\bin\\sh", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    ui::WaitUntil([&] { return GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000);
+    DeleteFileW(mark.c_str());
+}
+
 bool CanCreateFileIn(const std::wstring& folder)
 {
     const std::wstring probe = folder + L"probe.tmp";
+    DeleteFileW(probe.c_str());
     HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -87,16 +93,15 @@ public:
         if (unixFolder_.empty())
             return false;
         made_ = true;
-        RunHostProgram(L"Z:\\usr\\bin\\chattr", L"+i \"" + unixFolder_ + L"\"");
-        return ui::WaitUntil([&] { return !CanCreateFileIn(folder_); }, 5000);
+        RunHostCommand(L"chattr +i '" + unixFolder_ + L"'");
+        return !CanCreateFileIn(folder_);
     }
     void Release() override
     {
         if (!made_)
             return;
         made_ = false;
-        RunHostProgram(L"Z:\\usr\\bin\\chattr", L"-i \"" + unixFolder_ + L"\"");
-        ui::WaitUntil([&] { return CanCreateFileIn(folder_); }, 5000);
+        RunHostCommand(L"chattr -i '" + unixFolder_ + L"'");
     }
 
 private:
