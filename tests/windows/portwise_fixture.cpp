@@ -1,4 +1,5 @@
 #include "tests/windows/portwise_fixture.h"
+#include "tools/setuphost/folder_files.h"
 
 #include <shlobj.h>
 
@@ -24,22 +25,6 @@ std::string FaxFolder()
     char programFiles[MAX_PATH] = {};
     SHGetSpecialFolderPathA(nullptr, programFiles, CSIDL_PROGRAM_FILES, FALSE);
     return std::string(programFiles) + "\\Generic\\Aurexa\\Fax";
-}
-
-std::vector<std::string> FilesOf(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry = {};
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(entry.cFileName);
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 void Write(const std::string& path, const std::string& bytes)

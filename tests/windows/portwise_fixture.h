@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "portwise/driver_description.h"
+#include "tools/setuphost/folder_files.h"
 #include "tests/support/fault_guard.h"
 
 namespace portwise_test {
@@ -22,8 +23,6 @@ using Entry = int(WINAPI*)(HWND, DWORD, const char*);
 std::string ProgramFolderA();
 // The fax data folder that the installer copies the package into.
 std::string FaxFolder();
-// Names of the files (no folders) in a folder, sorted.
-std::vector<std::string> FilesOf(const std::string& folder);
 void Write(const std::string& path, const std::string& bytes);
 std::string Read(const std::string& path);
 bool Exists(const std::string& path);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "portwise/driver_description.h"
+#include "tools/setuphost/folder_files.h"
 #include "tools/setuphost/scripted_installer.h"
 
 namespace {
@@ -33,21 +34,6 @@ std::string ExeFolder()
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder = path;
     return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
-
-std::vector<std::string> FilesOf(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA entry = {};
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(entry.cFileName);
-    } while (FindNextFileA(search, &entry));
-    FindClose(search);
-    return names;
 }
 
 // A fresh package folder: the sample's files, the stand-ins, no records.
