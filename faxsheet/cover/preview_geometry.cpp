@@ -19,6 +19,15 @@ std::int32_t Truncate(double value)
     return static_cast<std::int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
+// (span * percent) / 100, truncated toward zero, without forming the product:
+// a span of up to 2^33 times any 32-bit percentage would pass 64 bits. With
+// span = 100q + r, both parts have the sign of the product, so the quotient
+// is q * percent + (r * percent) / 100 exactly.
+std::int64_t PercentOf(std::int64_t span, std::int32_t percent)
+{
+    return (span / 100) * percent + ((span % 100) * percent) / 100;
+}
+
 } // namespace
 
 PreviewRect PreviewSquare(const PreviewRect& area)
@@ -99,7 +108,7 @@ ImagePlacement PlaceCoverImage(const ImagePlacementInput& input)
     if (bw <= 0 || bh <= 0 || freeWidth <= 0 || freeHeight <= 0)
         return placed;
 
-    auto scaled = [&](std::int32_t zoom, std::int64_t pixels) { return Truncate(zoom * pixels / kPixelsPerUnitAt100); };
+    auto scaled = [&](std::int64_t zoom, std::int64_t pixels) { return Truncate(zoom * pixels / kPixelsPerUnitAt100); };
     std::int64_t iw = scaled(placed.zoom, bw);
     std::int64_t ih = scaled(placed.zoom, bh);
     if (iw > freeWidth || ih > freeHeight) {
@@ -108,7 +117,7 @@ ImagePlacement PlaceCoverImage(const ImagePlacementInput& input)
             const std::int64_t room = byWidth ? freeWidth : freeHeight;
             const std::int64_t pixels = byWidth ? bw : bh;
             placed.zoomLimit = Truncate(room * kPixelsPerUnitAt100 / pixels);
-            if (scaled(placed.zoomLimit + 1, pixels) <= room)
+            if (placed.zoomLimit < INT32_MAX && scaled(std::int64_t{placed.zoomLimit} + 1, pixels) <= room)
                 ++placed.zoomLimit;
         }
         if (placed.zoomLimit < 400) {
@@ -121,8 +130,8 @@ ImagePlacement PlaceCoverImage(const ImagePlacementInput& input)
     iw = std::min(iw, freeWidth);
     ih = std::min(ih, freeHeight);
 
-    std::int64_t x = page.left + ((freeWidth - iw) * input.x) / 100;
-    std::int64_t y = page.top + ((freeHeight - ih) * input.y) / 100;
+    std::int64_t x = page.left + PercentOf(freeWidth - iw, input.x);
+    std::int64_t y = page.top + PercentOf(freeHeight - ih, input.y);
     std::int64_t sw = bw, sh = bh;
     if (placed.zoom > 0) {
         if (x + iw + 2 >= page.right) {

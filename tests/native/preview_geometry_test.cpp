@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 void ExpectRect(const PreviewRect& actual, const PreviewRect& expected, const char* what)
@@ -109,6 +111,45 @@ TEST(PreviewGeometry, EdgeCasesOfThePlacement)
     EXPECT_LT(placed.sourceWidth, 230);
     // A zoom of 0 draws nothing and divides by nothing.
     EXPECT_FALSE(PlaceCoverImage({{10, 10, 114, 144}, 230, 115, 0, 100, 100, 0}).drawn);
+}
+
+TEST(PreviewGeometry, ExtremeInputsStayWithinTheArithmetic)
+{
+    struct Case {
+        const char* what;
+        ImagePlacementInput input;
+        bool drawn;
+        std::int32_t x, zoom, zoomLimit;
+    } cases[] = {
+        // The free room minus a negative image width, times the largest
+        // position, passes 64 bits when multiplied out.
+        {"negative zoom on the widest page at the largest position",
+         {{INT32_MIN, 0, INT32_MAX, 100}, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MAX, 0, 0},
+         false, INT32_MAX, INT32_MIN, 0},
+        {"the same at the smallest position",
+         {{INT32_MIN, 0, INT32_MAX, 100}, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, 0, 0},
+         false, INT32_MIN, INT32_MIN, 0},
+        // The height decides and the computed limit is already the largest
+        // 32-bit value: trying one more must not overflow.
+        {"a zoom limit at the 32-bit maximum",
+         {{-3, -4, INT32_MAX, INT32_MAX}, 1151, 1150, INT32_MAX, 0, 0, 0},
+         true, -3, INT32_MAX, INT32_MAX},
+        // Ordinary values give what they always gave.
+        {"a position of 37 on a page of 104",
+         {{10, 10, 114, 144}, 230, 115, 100, 37, 0, 0},
+         true, 10 + (100 - 20) * 37 / 100, 100, 0},
+        {"a negative position from a stored record",
+         {{10, 10, 114, 144}, 230, 115, 100, -37, 0, 0},
+         true, 10 - 80 * 37 / 100, 100, 0},
+    };
+    for (const Case& c : cases) {
+        const ImagePlacement placed = PlaceCoverImage(c.input);
+        EXPECT_EQ(placed.drawn, c.drawn) << c.what;
+        EXPECT_EQ(placed.x, c.x) << c.what;
+        EXPECT_EQ(placed.zoom, c.zoom) << c.what;
+        EXPECT_EQ(placed.zoomLimit, c.zoomLimit) << c.what;
+        EXPECT_FALSE(placed.zoomLowered) << c.what;
+    }
 }
 
 TEST(PreviewGeometry, ADragPutsTheGrabPointUnderTheMouse)
