@@ -141,21 +141,25 @@ void DrawCoverImage(HWND page, HDC surface, SheetContext& context)
     if (context.drawDib == nullptr)
         context.drawDib = DrawDibOpen();
     auto* info = static_cast<BITMAPINFOHEADER*>(context.imageFile);
+    // A position beyond 100 % (only a stored record can hold one) makes the
+    // part left on the page wider than the image; nothing past the image's
+    // own pixels is ever read.
+    const int imageHeight = info->biHeight < 0 ? -info->biHeight : info->biHeight;
+    const int sourceWidth = placed.sourceWidth < info->biWidth ? placed.sourceWidth : info->biWidth;
+    const int sourceHeight = placed.sourceHeight < imageHeight ? placed.sourceHeight : imageHeight;
     void* pixels = static_cast<unsigned char*>(context.imageFile) + kBitmapInfoHeaderBytes +
                    context.imageColorTableBytes;
     const bool drawn = context.drawDib != nullptr &&
                        DrawDibDraw(context.drawDib, surface, placed.x + 2, placed.y + 2, placed.width, placed.height,
-                                   info, pixels, 0, 0, placed.sourceWidth, placed.sourceHeight, DDF_HALFTONE);
+                                   info, pixels, 0, 0, sourceWidth, sourceHeight, DDF_HALFTONE);
     if (!drawn) {
         // DrawDib finds no decoder for some images the bitmap check accepts
         // (bit fields, RLE, top-down rows, depending on the system); GDI draws
-        // those itself. The source is the image's top-left corner, whose rows
-        // a bottom-up image keeps last.
-        const int sourceY = info->biHeight > 0 ? info->biHeight - placed.sourceHeight : 0;
+        // those itself, from the same source rectangle.
         const int mode = SetStretchBltMode(surface, HALFTONE);
         SetBrushOrgEx(surface, 0, 0, nullptr);
-        StretchDIBits(surface, placed.x + 2, placed.y + 2, placed.width, placed.height, 0, sourceY,
-                      placed.sourceWidth, placed.sourceHeight, pixels, reinterpret_cast<const BITMAPINFO*>(info),
+        StretchDIBits(surface, placed.x + 2, placed.y + 2, placed.width, placed.height, 0, 0,
+                      sourceWidth, sourceHeight, pixels, reinterpret_cast<const BITMAPINFO*>(info),
                       DIB_RGB_COLORS, SRCCOPY);
         SetStretchBltMode(surface, mode);
     }

@@ -181,6 +181,7 @@ struct BitmapCase {
     const wchar_t* source;                      // in the generated folder
     std::function<void(harness::Bytes&)> change;  // null: as generated
     enum Outcome { kRed, kBlack, kRefused } outcome;
+    std::int16_t x = 0;  // stored position, percent
 };
 
 void TopDown(harness::Bytes& file)
@@ -243,6 +244,7 @@ TEST_F(HostileCoverTest, BitmapsOfEveryShapeAreDrawnOrRefusedAndTheSheetSaves)
         {"32 bits with alpha, V5 header", L"bits32-v5.bmp", nullptr, BitmapCase::kRed},
         {"top-down", L"bits24.bmp", TopDown, BitmapCase::kRed},
         {"an image size of 0, computed", L"bits24.bmp", [](Bytes& f) { Put32(f, 34, 0); }, BitmapCase::kRed},
+        {"a stored position beyond 100 %", L"bits24.bmp", nullptr, BitmapCase::kRed, 103},
         {"bit fields without their masks", L"bits16-no-masks.bmp", nullptr, BitmapCase::kRefused},
         {"an OS/2 header of 12 bytes", L"os2.bmp", nullptr, BitmapCase::kRefused},
         {"a PNG file named .bmp", L"png.bmp", nullptr, BitmapCase::kRefused},
@@ -286,6 +288,7 @@ TEST_F(HostileCoverTest, BitmapsOfEveryShapeAreDrawnOrRefusedAndTheSheetSaves)
         saved.coverStyle = 1;
         saved.imageEnabled = 1;
         saved.imageZoom = 200;  // 230 x 116 pixels are 40 x 20 units of the preview
+        saved.imageX = c.x;
         for (std::size_t i = 0; i < ImagePath().size(); ++i)
             saved.imagePath[i] = static_cast<char16_t>(ImagePath()[i]);
         const std::int16_t unset[4] = {-7, -7, -7, -7};
