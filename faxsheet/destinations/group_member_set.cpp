@@ -26,20 +26,14 @@ std::size_t HomeSlot(const PackedMemberKey& key, std::size_t size)
     return static_cast<std::size_t>(mixed) & (size - 1);
 }
 
-// True when the table holds `key`; with `insert`, it does afterwards.
-bool FindKey(std::vector<PackedMemberKey>& table, const PackedMemberKey& key, bool insert)
+// The slot that holds `key`, or the empty slot where it belongs.
+std::size_t SlotOf(const std::vector<PackedMemberKey>& table, const PackedMemberKey& key)
 {
     const std::size_t mask = table.size() - 1;
-    for (std::size_t slot = HomeSlot(key, table.size());; slot = (slot + 1) & mask) {
-        PackedMemberKey& held = table[slot];
-        if (SameKey(held, key))
-            return true;
-        if (held.low == 0) {
-            if (insert)
-                held = key;
-            return false;
-        }
-    }
+    std::size_t slot = HomeSlot(key, table.size());
+    while (table[slot].low != 0 && !SameKey(table[slot], key))
+        slot = (slot + 1) & mask;
+    return slot;
 }
 
 // Adds one unit to a key being packed; units past the 7th are not kept, the
@@ -112,7 +106,7 @@ void PrepareGroupMemberSet(GroupMemberSet& set, const GroupRecord* groups, std::
             size *= 2;
         set.keys.assign(size, PackedMemberKey{});
         for (const PackedMemberKey& key : entries)
-            FindKey(set.keys, key, true);
+            set.keys[SlotOf(set.keys, key)] = key;
         set.indexed = true;
     } catch (const std::bad_alloc&) {
         set.keys.clear();
@@ -129,7 +123,8 @@ bool IsInGroupMemberSet(const GroupMemberSet& set, const UserRecord& user)
         return false;
     if (std::find(user.userKey, user.userKey + length, u';') != user.userKey + length)
         return IsMemberOfListed(set, user);
-    return FindKey(const_cast<std::vector<PackedMemberKey>&>(set.keys), PackKey(user.userKey, length), false);
+    const PackedMemberKey key = PackKey(user.userKey, length);
+    return SameKey(set.keys[SlotOf(set.keys, key)], key);
 }
 
 int CountGroupMembers(const GroupMemberSet& set, const UserRecord* users, std::int16_t userCount)
@@ -154,9 +149,10 @@ void StartGroupMemberScan(GroupMemberScan& scan, const GroupRecord* groups, std:
 bool IsInGroupMemberScan(GroupMemberScan& scan, const UserRecord& user)
 {
     if (!scan.prepared && scan.budget > 0) {
-        // Each list tried is charged its whole slot, what splitting it reads.
+        // A list tried is read up to twice (its length, then the search):
+        // charged twice its slot, which splitting reads once.
         for (std::int16_t g = 0; g < scan.set.groupCount; ++g) {
-            scan.budget -= std::min(scan.budget, kMemberKeysUnits);
+            scan.budget -= std::min(scan.budget, 2 * kMemberKeysUnits);
             if (IsGroupMember(user, scan.set.groups[g]))
                 return true;
         }

@@ -39,13 +39,13 @@ int CountGroupMembers(const GroupMemberSet& set, const UserRecord* users, std::i
 
 // Membership of users asked one after the other, for a pass over an address
 // book. The first users are tested against the lists directly; once those
-// tests have read as many units as the lists hold, the lists are split into a
-// GroupMemberSet and the remaining users are looked up. A short pass costs no
+// tests may have read as many units as splitting the lists reads, the lists
+// are split into a GroupMemberSet and the remaining users are looked up. A short pass costs no
 // more than the plain test, a long one little more than the lookups.
 struct GroupMemberScan {
     GroupMemberSet set;
     bool prepared = false;   // the set is ready
-    std::size_t budget = 0;  // units the direct tests may still read
+    std::size_t budget = 0;  // units the direct tests may still read: the lists' slots at the start
 };
 
 // Starts a pass over the first `groupCount` groups, which must outlive it and
