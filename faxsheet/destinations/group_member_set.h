@@ -40,8 +40,9 @@ int CountGroupMembers(const GroupMemberSet& set, const UserRecord* users, std::i
 // Membership of users asked one after the other, for a pass over an address
 // book. The first users are tested against the lists directly; once those
 // tests may have read as many units as splitting the lists reads, the lists
-// are split into a GroupMemberSet and the remaining users are looked up. A short pass costs no
-// more than the plain test, a long one little more than the lookups.
+// are split into a GroupMemberSet and the remaining users are looked up. A
+// short pass costs what the direct tests cost; a long one, one split of the
+// lists and a lookup per user.
 struct GroupMemberScan {
     GroupMemberSet set;
     bool prepared = false;   // the set is ready
