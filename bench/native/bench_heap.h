@@ -1,6 +1,7 @@
 // A heap like the process heap for the benchmarks: malloc blocks that keep
 // their size in front of them, so that a resize can zero what it adds.
 #pragma once
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
