@@ -15,8 +15,12 @@ std::size_t FindText(const char16_t* text, std::size_t textLength,
 {
     if (patternLength == 0 || patternLength > textLength)
         return textLength;
+    // Compared unit by unit in place: most positions differ at the first unit.
     for (std::size_t at = 0; at + patternLength <= textLength; ++at) {
-        if (std::equal(pattern, pattern + patternLength, text + at))
+        std::size_t matched = 0;
+        while (matched < patternLength && text[at + matched] == pattern[matched])
+            ++matched;
+        if (matched == patternLength)
             return at;
     }
     return textLength;

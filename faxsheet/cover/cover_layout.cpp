@@ -152,10 +152,10 @@ std::vector<const UserRecord*> CoverRecipientOrder(const RecipientSources& desti
     std::vector<const UserRecord*> order;
     for (std::int16_t t = 0; t < destinations.typedCount; ++t)
         order.push_back(&destinations.typed[t]);
-    GroupMemberSet members;
-    PrepareGroupMemberSet(members, destinations.groups, destinations.groupCount, nullptr);
+    GroupMemberScan members;
+    StartGroupMemberScan(members, destinations.groups, destinations.groupCount);
     for (std::int16_t u = 0; u < destinations.availableCount; ++u) {
-        if (IsInGroupMemberSet(members, destinations.available[u]))
+        if (IsInGroupMemberScan(members, destinations.available[u]))
             order.push_back(&destinations.available[u]);
     }
     chosenFrom = order.size();

@@ -1,5 +1,7 @@
 #include "faxsheet/destinations/group_membership.h"
 
+#include <algorithm>
+
 #include "faxsheet/core/replace_all.h"
 
 bool IsGroupMember(const UserRecord& user, const GroupRecord& group)
@@ -16,13 +18,12 @@ bool IsGroupMember(const UserRecord& user, const GroupRecord& group)
     pattern[1 + keyLength] = u';';
     const std::size_t patternLength = keyLength + 2;
 
-    char16_t text[kMemberKeysUnits + 1];
-    text[0] = u';';
-    for (std::size_t i = 0; i < listLength; ++i)
-        text[1 + i] = group.memberKeys[i];
-    const std::size_t textLength = listLength + 1;
-
-    return FindText(text, textLength, pattern, patternLength) != textLength;
+    // In ";" + list the pattern either starts at the added ";" (the list
+    // starts with key + ";") or lies wholly inside the list.
+    const char16_t* list = group.memberKeys;
+    if (listLength >= patternLength - 1 && std::equal(pattern + 1, pattern + patternLength, list))
+        return true;
+    return FindText(list, listLength, pattern, patternLength) != listLength;
 }
 
 bool IsMemberOfAny(const UserRecord& user, const GroupRecord* groups, std::int16_t groupCount)

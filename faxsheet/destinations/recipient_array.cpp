@@ -6,10 +6,14 @@
 
 int CountRecipients(const RecipientSources& sources)
 {
-    GroupMemberSet members;
-    PrepareGroupMemberSet(members, sources.groups, sources.groupCount, nullptr);
-    return sources.chosenCount + sources.typedCount +
-           CountGroupMembers(members, sources.available, sources.availableCount);
+    GroupMemberScan members;
+    StartGroupMemberScan(members, sources.groups, sources.groupCount);
+    int count = sources.chosenCount + sources.typedCount;
+    for (std::int16_t u = 0; u < sources.availableCount; ++u) {
+        if (IsInGroupMemberScan(members, sources.available[u]))
+            ++count;
+    }
+    return count;
 }
 
 bool AssembleRecipientArray(const RecipientSources& sources, const BlockHeap& heap, void*& storage,
@@ -22,14 +26,14 @@ bool AssembleRecipientArray(const RecipientSources& sources, const BlockHeap& he
         std::memcpy(block, sources.chosenStorage, sources.chosenStorageBytes);
     std::int16_t assembled = sources.chosenCount;
 
-    GroupMemberSet members;
-    PrepareGroupMemberSet(members, sources.groups, sources.groupCount, nullptr);
+    GroupMemberScan members;
+    StartGroupMemberScan(members, sources.groups, sources.groupCount);
     bool complete = true;
     for (std::int16_t t = 0; complete && t < sources.typedCount; ++t)
         complete = AppendRecord(block, assembled, &sources.typed[t], sizeof(UserRecord), heap);
     for (std::int16_t u = 0; complete && u < sources.availableCount; ++u) {
         const UserRecord& user = sources.available[u];
-        if (IsInGroupMemberSet(members, user))
+        if (IsInGroupMemberScan(members, user))
             complete = AppendRecord(block, assembled, &user, sizeof(UserRecord), heap);
     }
     if (!complete) {

@@ -120,3 +120,53 @@ TEST(GroupMemberSet, AnswersExactlyAsTheMembershipRule)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GroupMemberScan, AnswersExactlyAsTheMembershipRuleBeforeAndAfterItSplitsTheLists)
+{
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<GroupRecord> groups;
+        for (int g = 0; g < 3; ++g)
+            groups.push_back(Group(u"G", RandomText(random, seed % 5 == 0 ? kMemberKeysUnits : 40)));
+        std::vector<UserRecord> users;
+        for (int u = 0; u < 40; ++u)
+            users.push_back(User(RandomText(random, kUserKeyUnits), u"x"));
+
+        GroupMemberScan scan;
+        StartGroupMemberScan(scan, groups.data(), static_cast<std::int16_t>(groups.size()));
+        bool testedDirectly = false;
+        for (const UserRecord& user : users) {
+            testedDirectly = testedDirectly || !scan.prepared;
+            const bool expected = IsMemberOfAny(user, groups.data(), static_cast<std::int16_t>(groups.size()));
+            ASSERT_EQ(IsInGroupMemberScan(scan, user), expected) << "seed " << seed;
+        }
+        // 40 users are more than three lists' worth of direct tests.
+        EXPECT_TRUE(testedDirectly) << "seed " << seed;
+        EXPECT_TRUE(scan.prepared && scan.set.indexed) << "seed " << seed;
+    }
+}
+
+TEST(GroupMemberScan, APassWithoutGroupsNamesNobody)
+{
+    GroupMemberScan scan;
+    StartGroupMemberScan(scan, nullptr, 0);
+    EXPECT_FALSE(IsInGroupMemberScan(scan, User(u"U1", u"x")));
+    EXPECT_FALSE(IsInGroupMemberScan(scan, User(u"", u"x")));
+}
+
+TEST(GroupMemberSet, SevenUnitKeysThatDifferOnlyInTheirLastUnitsStayApart)
+{
+    // Units 5 to 7 of a key go into the second half of its packed form.
+    const GroupRecord group = Group(u"G", u"ABCDEFG;ABCD;ABCDE;\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF;");
+    GroupMemberSet set;
+    PrepareGroupMemberSet(set, &group, 1, nullptr);
+    ASSERT_TRUE(set.indexed);
+    for (const std::u16string key : {u"ABCDEFG", u"ABCD", u"ABCDE", u"\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF"})
+        EXPECT_TRUE(IsInGroupMemberSet(set, User(key, u"x")));
+    for (const std::u16string key : {u"ABCDEFH", u"ABCDEF", u"ABC", u"ABCDEG", u"\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF\xFFFF"})
+        EXPECT_FALSE(IsInGroupMemberSet(set, User(key, u"x")));
+}
+
+}  // namespace
