@@ -4,6 +4,7 @@
 
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "faxsheet/destinations/destination_lists.h"
@@ -38,12 +39,24 @@ int CompareText(const char16_t* first, const char16_t* second)
     return lstrcmpW(reinterpret_cast<const wchar_t*>(first), reinterpret_cast<const wchar_t*>(second));
 }
 
-// The rows carry their new position while the list view sorts them, so the
-// comparison needs nothing but its two arguments.
-int CALLBACK CompareByPosition(LPARAM first, LPARAM second, LPARAM)
+// Each row's place after the sort, by the identifier it carries while the list
+// view sorts: the comparison needs nothing but its two arguments and this.
+using PlaceByIdentifier = std::unordered_map<LPARAM, int>;
+
+int CALLBACK CompareByPlace(LPARAM first, LPARAM second, LPARAM places)
 {
-    return first < second ? -1 : first > second ? 1 : 0;
+    const auto& place = *reinterpret_cast<const PlaceByIdentifier*>(places);
+    const auto firstFound = place.find(first);
+    const auto secondFound = place.find(second);
+    const int firstPlace = firstFound != place.end() ? firstFound->second : 0;
+    const int secondPlace = secondFound != place.end() ? secondFound->second : 0;
+    return firstPlace < secondPlace ? -1 : firstPlace > secondPlace ? 1 : 0;
 }
+
+// Identifiers that no row carries: a row whose identifier an earlier row
+// already carries (a member row under its group) takes one while the list
+// view sorts.
+constexpr LPARAM kStandInIdentifierBase = 1 << 20;
 
 } // namespace
 
@@ -75,18 +88,35 @@ void SortList(HWND page, int listId)
             wchar_t text[kListTextUnits];
             RowText(list, row, sorting->state.sortColumn, text);
             texts[row] = text;
-            keys[row].identifier = RowIdentifier(list, row);
-            keys[row].memberRow = RowImage(list, row) == LIST_IMAGE_MEMBER;
+            const LVITEMW item = ReadRow(list, row);
+            keys[row].identifier = static_cast<std::int32_t>(item.lParam);
+            keys[row].memberRow = item.iImage == LIST_IMAGE_MEMBER;
         }
         for (int row = 0; row < rows; ++row)
             keys[row].text = reinterpret_cast<const char16_t*>(texts[row].c_str());
         const std::vector<std::size_t> order = ListOrder(keys, sorting->state.sortDirection, CompareText);
 
+        // Rows are told apart by identifier; the few that share one stand in
+        // with an identifier of their own until the sort is done.
+        std::vector<LPARAM> sortedBy(static_cast<std::size_t>(rows));
+        PlaceByIdentifier place;
+        place.reserve(static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            sortedBy[row] = keys[row].identifier;
+            if (place.count(sortedBy[row]) != 0) {
+                sortedBy[row] = kStandInIdentifierBase + row;
+                SetRowIdentifier(list, row, static_cast<int>(sortedBy[row]));
+            }
+            place[sortedBy[row]] = 0;
+        }
         for (int position = 0; position < rows; ++position)
-            SetRowIdentifier(list, static_cast<int>(order[position]), position);
-        SendMessageW(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareByPosition));
-        for (int position = 0; position < rows; ++position)
-            SetRowIdentifier(list, position, keys[order[position]].identifier);
+            place[sortedBy[order[position]]] = position;
+        SendMessageW(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&place), reinterpret_cast<LPARAM>(CompareByPlace));
+        for (int position = 0; position < rows; ++position) {
+            const std::size_t row = order[position];
+            if (sortedBy[row] != keys[row].identifier)
+                SetRowIdentifier(list, position, keys[row].identifier);
+        }
     } catch (const std::bad_alloc&) {
         // Out of memory: the rows stay in their order.
     }
