@@ -247,8 +247,10 @@ void ShowGroupMembers(HWND page, int side, int identifier, SheetContext* context
     const int marked = FindMarkedItem(list);
     if (marked >= 0)
         SetRowImage(list, marked, LIST_IMAGE_GROUP_OPEN);
+    GroupMemberSet members;
+    PrepareGroupMemberSet(members, &groups[slot], 1, nullptr);
     for (std::int16_t user = 0; user < context->addressBookUserCount; ++user) {
-        if (IsGroupMember(context->addressBookUsers[user], groups[slot]))
+        if (IsInGroupMemberSet(members, context->addressBookUsers[user]))
             InsertUserRow(list, context->addressBookUsers[user], LIST_IMAGE_MEMBER, identifier, true);
     }
 }
