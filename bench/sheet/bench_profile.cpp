@@ -54,7 +54,7 @@ CoverSheetSettings SavedCoverRecord(const Profile& profile, const HostPlaces& pl
     cover.orientation = profile.orientation;
     cover.coverStyle = 1;
     cover.imageEnabled = 1;
-    cover.imageZoom = 100;
+    cover.imageZoom = 300;  // the 160 x 80 logo about a fifth of the page wide: room to drag
     cover.imageX = 10;
     cover.imageY = 10;
     StoreInSlot(cover.imagePath, places.driverFolder + L"logo.bmp");
