@@ -1,7 +1,8 @@
 // The platform's floor: a property sheet whose first page has the controls of
 // the Destination Settings page (the library's own dialog template, list
 // views with the same columns, image lists and rows) and does for each
-// operation only the list view calls that the page cannot do without.
+// operation only the list view calls that the page cannot do without. Its
+// second page has the controls of the Cover Sheet page and does nothing.
 #pragma once
 #include <windows.h>
 

@@ -184,6 +184,8 @@ LONGLONG DriveSheet(HWND sheet, const SessionPlan& plan, Timings& timings)
     DriveDestinations(sheet, plan, timings);
     if (plan.coverPage)
         DriveCover(sheet, plan, timings);
+    else
+        Time(timings, kPageSwitchFigure, sheet, [&] { Send(sheet, PSM_SETCURSEL, 1, 0); });
     const LONGLONG pressed = CounterNow();
     PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     return pressed;

@@ -34,7 +34,7 @@ struct PreviewPlaces {
 
 struct SessionPlan {
     int users = 0;              // address book users
-    bool coverPage = true;      // false for the floor, which has no cover page
+    bool coverPage = true;      // false for the floor, whose second page only has the controls
     PreviewPlaces places;       // where to grab the image (zero: no drag)
     int recipients = 10;        // users chosen before the cover page
     bool identifiersFollowSlots = true;  // rows renumbered as records leave (the library's page)
