@@ -4,7 +4,6 @@
 
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "faxsheet/destinations/destination_lists.h"
@@ -39,24 +38,30 @@ int CompareText(const char16_t* first, const char16_t* second)
     return lstrcmpW(reinterpret_cast<const wchar_t*>(first), reinterpret_cast<const wchar_t*>(second));
 }
 
-// Each row's place after the sort, by the identifier it carries while the list
-// view sorts: the comparison needs nothing but its two arguments and this.
-using PlaceByIdentifier = std::unordered_map<LPARAM, int>;
+// Rows carry identifiers below this limit; during a sort, a row whose
+// identifier an earlier row already carries (a member row under its group)
+// stands in with kStandInBase + its row, above any real one.
+constexpr LPARAM kIdentifierLimit = kGroupIdentifierBase + 1000;
+constexpr LPARAM kStandInBase = 1 << 20;
+
+// Each row's place after the sort, by the identifier it carries while the
+// list view sorts: identifiers first, then stand-ins by row. The comparison
+// needs nothing but its two arguments and this.
+using Places = std::vector<int>;
+
+int PlaceOf(const Places& places, LPARAM identifier)
+{
+    const LPARAM at = identifier < kIdentifierLimit ? identifier : kIdentifierLimit + (identifier - kStandInBase);
+    return at >= 0 && at < static_cast<LPARAM>(places.size()) ? places[static_cast<std::size_t>(at)] : 0;
+}
 
 int CALLBACK CompareByPlace(LPARAM first, LPARAM second, LPARAM places)
 {
-    const auto& place = *reinterpret_cast<const PlaceByIdentifier*>(places);
-    const auto firstFound = place.find(first);
-    const auto secondFound = place.find(second);
-    const int firstPlace = firstFound != place.end() ? firstFound->second : 0;
-    const int secondPlace = secondFound != place.end() ? secondFound->second : 0;
+    const auto& place = *reinterpret_cast<const Places*>(places);
+    const int firstPlace = PlaceOf(place, first);
+    const int secondPlace = PlaceOf(place, second);
     return firstPlace < secondPlace ? -1 : firstPlace > secondPlace ? 1 : 0;
 }
-
-// Identifiers that no row carries: a row whose identifier an earlier row
-// already carries (a member row under its group) takes one while the list
-// view sorts.
-constexpr LPARAM kStandInIdentifierBase = 1 << 20;
 
 } // namespace
 
@@ -99,18 +104,24 @@ void SortList(HWND page, int listId)
         // Rows are told apart by identifier; the few that share one stand in
         // with an identifier of their own until the sort is done.
         std::vector<LPARAM> sortedBy(static_cast<std::size_t>(rows));
-        PlaceByIdentifier place;
-        place.reserve(static_cast<std::size_t>(rows));
+        std::vector<bool> taken(static_cast<std::size_t>(kIdentifierLimit), false);
         for (int row = 0; row < rows; ++row) {
-            sortedBy[row] = keys[row].identifier;
-            if (place.count(sortedBy[row]) != 0) {
-                sortedBy[row] = kStandInIdentifierBase + row;
+            const LPARAM identifier = keys[row].identifier;
+            if (identifier >= 0 && identifier < kIdentifierLimit && !taken[static_cast<std::size_t>(identifier)]) {
+                taken[static_cast<std::size_t>(identifier)] = true;
+                sortedBy[row] = identifier;
+            } else {
+                sortedBy[row] = kStandInBase + row;
                 SetRowIdentifier(list, row, static_cast<int>(sortedBy[row]));
             }
-            place[sortedBy[row]] = 0;
         }
-        for (int position = 0; position < rows; ++position)
-            place[sortedBy[order[position]]] = position;
+        Places place(static_cast<std::size_t>(kIdentifierLimit + rows), 0);
+        for (int position = 0; position < rows; ++position) {
+            const std::size_t row = order[position];
+            const bool standsIn = sortedBy[row] >= kIdentifierLimit;
+            const LPARAM at = standsIn ? kIdentifierLimit + static_cast<LPARAM>(row) : sortedBy[row];
+            place[static_cast<std::size_t>(at)] = position;
+        }
         SendMessageW(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&place), reinterpret_cast<LPARAM>(CompareByPlace));
         for (int position = 0; position < rows; ++position) {
             const std::size_t row = order[position];
