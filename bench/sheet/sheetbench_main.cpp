@@ -203,7 +203,13 @@ int wmain(int argc, wchar_t** argv)
     }
     plan.places = preview;
 
+    // The library's sheet and the floor sheet take turns, so that both see
+    // the same load of a shared machine.
+    SessionPlan floorPlan = plan;
+    floorPlan.coverPage = false;
+    floorPlan.identifiersFollowSlots = false;
     std::vector<Figure> figures = EmptyFigures();
+    PrivateBytes after = ReadPrivateBytes();
     for (int run = 0; run < options.runs; ++run) {
         WriteSavedCoverRecord(profile, places);
         const CallTimes times = TimeOneCall(getReciverInfo, plan);
@@ -216,20 +222,18 @@ int wmain(int argc, wchar_t** argv)
         for (const auto& [name, ms] : times.timings)
             Collect(figures, name, ms, false);
         Collect(figures, kSaveFigure, times.saveMs, false);
-    }
-    const PrivateBytes after = ReadPrivateBytes();
-    const double peakBytes = static_cast<double>(after.peak) - static_cast<double>(baseline.now);
-    const double memoryBudget = 3.0 * static_cast<double>(AddressBookBytes(profile)) + 8 * kMebibyte;
+        // The process's peak after the library's first two calls, before any
+        // floor sheet: each call is the same, and the floor's memory is not the library's.
+        if (run == 0)
+            after = ReadPrivateBytes();
 
-    SessionPlan floorPlan = plan;
-    floorPlan.coverPage = false;
-    floorPlan.identifiersFollowSlots = false;
-    for (int run = 0; run < options.runs; ++run) {
-        const CallTimes times = TimeOneCall([&] { return ShowFloorSheet(library, profile); }, floorPlan);
-        Collect(figures, kOpenFigure, times.openMs, true);
-        for (const auto& [name, ms] : times.timings)
+        const CallTimes floorTimes = TimeOneCall([&] { return ShowFloorSheet(library, profile); }, floorPlan);
+        Collect(figures, kOpenFigure, floorTimes.openMs, true);
+        for (const auto& [name, ms] : floorTimes.timings)
             Collect(figures, name, ms, true);
     }
+    const double peakBytes = static_cast<double>(after.peak) - static_cast<double>(baseline.now);
+    const double memoryBudget = 3.0 * static_cast<double>(AddressBookBytes(profile)) + 8 * kMebibyte;
 
     std::printf("sheetbench: %d users, %d groups (%.0f KiB address book), %d runs; first call opened in %.1f ms\n",
                 options.users, options.groups, AddressBookBytes(profile) / 1024.0, options.runs, first.openMs);
