@@ -257,9 +257,9 @@ int wmain(int argc, wchar_t** argv)
     std::printf("%-24s %8.2f MiB (baseline %.2f MiB), budget %.2f MiB: %s\n", "peak private bytes",
                 peakBytes / kMebibyte, baseline.now / kMebibyte, memoryBudget / kMebibyte,
                 peakBytes <= memoryBudget ? "within budget" : "OVER budget");
-    json += "  {\"name\": \"sheet: peak private bytes\", \"median_ms\": null, \"worst_ms\": null, \"budget_ms\": null, "
-            "\"floor_ms\": null, \"runs\": " + std::to_string(options.runs + 1) +
-            ", \"peak_bytes\": " + std::to_string(static_cast<long long>(peakBytes)) +
+    json += std::string("  {\"name\": \"sheet: peak private bytes\", \"median_ms\": null, \"worst_ms\": null, ") +
+            "\"budget_ms\": null, \"floor_ms\": null, \"runs\": 2, \"peak_bytes\": " +
+            std::to_string(static_cast<long long>(peakBytes)) +
             ", \"budget_bytes\": " + std::to_string(static_cast<long long>(memoryBudget)) + "},\n";
     json += "  {\"name\": \"sheet: open sheet, first call of the process\", \"median_ms\": " + Number(first.openMs) +
             ", \"worst_ms\": " + Number(first.openMs) + ", \"budget_ms\": " + Number(kOpenBudgetMs) +
