@@ -398,7 +398,7 @@ void OnListRightClick(HWND page, int listId)
     g_expandedGroup[side] = static_cast<std::int16_t>(open ? -1 : identifier);
     SetListRedraw(list, false);
     ShowGroupMembers(page, side, g_expandedGroup[side], context);
-    SetListRedraw(list, true);
     SortList(page, listId);
+    SetListRedraw(list, true);
     SelectItemByIdentifier(list, identifier);
 }
