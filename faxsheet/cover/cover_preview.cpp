@@ -26,6 +26,9 @@ POINT g_grabOffset = {};
 // Set while the preview paints, so that a zoom box lowered by the paint does
 // not paint again from inside it.
 bool g_painting = false;
+// Set while a drag step writes both position boxes: the preview is painted
+// once, after the second.
+bool g_holdingPaint = false;
 
 RECT ControlRect(HWND page, int controlId)
 {
@@ -262,7 +265,7 @@ void RepaintControlArea(HWND page, int controlId)
 {
     const RECT rect = ControlRect(page, controlId);
     InvalidateRect(page, &rect, FALSE);
-    if (!g_painting)
+    if (!g_painting && !g_holdingPaint)
         UpdateWindow(page);
 }
 
@@ -293,8 +296,11 @@ void TrackImageDrag(HWND page, WPARAM keys)
         const auto position = ImageDragPosition(mouse.x, mouse.y, ToPreview(settings.previewPageRect),
                                                 ToPreview(settings.previewImageRect), g_grabOffset.x, g_grabOffset.y);
         if (position) {
+            g_holdingPaint = true;
             SetDlgItemInt(page, IDC_COVER_X, static_cast<UINT>(position->x), FALSE);
             SetDlgItemInt(page, IDC_COVER_Y, static_cast<UINT>(position->y), FALSE);
+            g_holdingPaint = false;
+            RepaintControlArea(page, IDC_COVER_PREVIEW_AREA);
         }
         ShowHand(*context);
     } else if (IsInside(mouse, settings.previewImageRect)) {

@@ -247,10 +247,19 @@ void ShowGroupMembers(HWND page, int side, int identifier, SheetContext* context
     const int marked = FindMarkedItem(list);
     if (marked >= 0)
         SetRowImage(list, marked, LIST_IMAGE_GROUP_OPEN);
+    GroupMemberSet members;
+    PrepareGroupMemberSet(members, &groups[slot], 1, nullptr);
     for (std::int16_t user = 0; user < context->addressBookUserCount; ++user) {
-        if (IsGroupMember(context->addressBookUsers[user], groups[slot]))
+        if (IsInGroupMemberSet(members, context->addressBookUsers[user]))
             InsertUserRow(list, context->addressBookUsers[user], LIST_IMAGE_MEMBER, identifier, true);
     }
+}
+
+// The lists draw once when a move is done, not at every row it changes.
+void SetListsRedraw(HWND page, bool redraw)
+{
+    SetListRedraw(List(page, kLeft), redraw);
+    SetListRedraw(List(page, kRight), redraw);
 }
 
 void EmptyBoxes(HWND page)
@@ -292,14 +301,21 @@ void AddToDestinations(HWND page, SheetContext* context)
         const int identifier = GetCurrentItem(page, IDC_DEST_USER_LIST);
         g_lastPosition[kLeft] = context->currentItemIndex;
         if (identifier >= 0 && identifier < kTypedIdentifierBase) {
-            if (context->availableUserCount > 0)
+            if (context->availableUserCount > 0) {
+                SetListsRedraw(page, false);
                 MoveUser(page, kLeft, kRight, context);
+                SetListsRedraw(page, true);
+            }
         } else if (identifier >= kGroupIdentifierBase &&
                    CheckGroupLimit(page, context, identifier - kGroupIdentifierBase)) {
+            SetListsRedraw(page, false);
             MoveGroup(page, kLeft, kRight, context);
+            SetListsRedraw(page, true);
         }
     } else {
+        SetListsRedraw(page, false);
         AddTypedDestination(page, name, faxNumber, kRight, context);
+        SetListsRedraw(page, true);
         EmptyBoxes(page);
     }
     SettleLists(page, context, kRight);
@@ -313,6 +329,7 @@ void RemoveFromDestinations(HWND page, SheetContext* context)
     g_lastPosition[kRight] = context->currentItemIndex;
     if (identifier >= 0) {
         bool emptyBoxes = true;
+        SetListsRedraw(page, false);
         if (identifier < kTypedIdentifierBase && context->destinationUserCount > 0) {
             MoveUser(page, kRight, kLeft, context);
         } else if (identifier >= kTypedIdentifierBase && identifier < kGroupIdentifierBase &&
@@ -325,6 +342,7 @@ void RemoveFromDestinations(HWND page, SheetContext* context)
             else if (context->currentItemImage == LIST_IMAGE_MEMBER)
                 RemoveGroupMember(page, kRight, context);
         }
+        SetListsRedraw(page, true);
         if (emptyBoxes)
             EmptyBoxes(page);
     }
@@ -378,7 +396,9 @@ void OnListRightClick(HWND page, int listId)
     const bool open = context->currentItemImage == LIST_IMAGE_GROUP_OPEN ||
                       context->currentItemImage == LIST_IMAGE_MEMBER;
     g_expandedGroup[side] = static_cast<std::int16_t>(open ? -1 : identifier);
+    SetListRedraw(list, false);
     ShowGroupMembers(page, side, g_expandedGroup[side], context);
     SortList(page, listId);
+    SetListRedraw(list, true);
     SelectItemByIdentifier(list, identifier);
 }

@@ -139,8 +139,6 @@ int RowCount(HWND list)
     return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
-namespace {
-
 LVITEMW ReadRow(HWND list, int row)
 {
     LVITEMW item = {};
@@ -152,7 +150,10 @@ LVITEMW ReadRow(HWND list, int row)
     return item;
 }
 
-} // namespace
+void SetListRedraw(HWND list, bool redraw)
+{
+    SendMessageW(list, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+}
 
 int RowIdentifier(HWND list, int row)
 {

@@ -2,6 +2,7 @@
 // images and the current row.
 #pragma once
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -39,12 +40,17 @@ void FillUserRows(HWND list, const UserRecord* users, std::int16_t count);
 void FillGroupRows(HWND list, const GroupRecord* groups, std::int16_t count);
 
 int RowCount(HWND list);
+// The row's identifier (lParam) and image (iImage), -1 each when it has none.
+LVITEMW ReadRow(HWND list, int row);
 int RowIdentifier(HWND list, int row);
 int RowImage(HWND list, int row);
 void SetRowIdentifier(HWND list, int row, int identifier);
 void SetRowImage(HWND list, int row, int image);
 void RowText(HWND list, int row, int column, wchar_t (&text)[kListTextUnits]);
 void DeleteRow(HWND list, int row);
+// Switches the list's drawing off while many rows change, and on again: the
+// list then draws once, as the rows have become.
+void SetListRedraw(HWND list, bool redraw);
 
 // The identifier of the list's focused row, or -1; stores the row's index in
 // `currentItemIndex` (negative when none) and its image in `currentItemImage`.

@@ -45,9 +45,11 @@ void InitDestinationPage(HWND page)
     HWND users = GetDlgItem(page, IDC_DEST_USER_LIST);
     SetUpListView(GetDlgItem(page, IDC_DEST_DESTINATION_LIST), context->instance);
     SetUpListView(users, context->instance);
+    SetListRedraw(users, false);
     SendMessageW(users, LVM_DELETEALLITEMS, 0, 0);
     FillUserRows(users, context->availableUsers, context->availableUserCount);
     FillGroupRows(users, context->availableGroups, context->availableGroupCount);
+    SetListRedraw(users, true);
 
     for (int listId : {IDC_DEST_USER_LIST, IDC_DEST_DESTINATION_LIST}) {
         SetSortState(page, listId, 0, false);

@@ -38,11 +38,29 @@ int CompareText(const char16_t* first, const char16_t* second)
     return lstrcmpW(reinterpret_cast<const wchar_t*>(first), reinterpret_cast<const wchar_t*>(second));
 }
 
-// The rows carry their new position while the list view sorts them, so the
-// comparison needs nothing but its two arguments.
-int CALLBACK CompareByPosition(LPARAM first, LPARAM second, LPARAM)
+// Rows carry identifiers below this limit; during a sort, a row whose
+// identifier an earlier row already carries (a member row under its group)
+// stands in with kStandInBase + its row, above any real one.
+constexpr LPARAM kIdentifierLimit = kGroupIdentifierBase + 1000;
+constexpr LPARAM kStandInBase = 1 << 20;
+
+// Each row's place after the sort, by the identifier it carries while the
+// list view sorts: identifiers first, then stand-ins by row. The comparison
+// needs nothing but its two arguments and this.
+using Places = std::vector<int>;
+
+int PlaceOf(const Places& places, LPARAM identifier)
 {
-    return first < second ? -1 : first > second ? 1 : 0;
+    const LPARAM at = identifier < kIdentifierLimit ? identifier : kIdentifierLimit + (identifier - kStandInBase);
+    return at >= 0 && at < static_cast<LPARAM>(places.size()) ? places[static_cast<std::size_t>(at)] : 0;
+}
+
+int CALLBACK CompareByPlace(LPARAM first, LPARAM second, LPARAM places)
+{
+    const auto& place = *reinterpret_cast<const Places*>(places);
+    const int firstPlace = PlaceOf(place, first);
+    const int secondPlace = PlaceOf(place, second);
+    return firstPlace < secondPlace ? -1 : firstPlace > secondPlace ? 1 : 0;
 }
 
 } // namespace
@@ -75,18 +93,41 @@ void SortList(HWND page, int listId)
             wchar_t text[kListTextUnits];
             RowText(list, row, sorting->state.sortColumn, text);
             texts[row] = text;
-            keys[row].identifier = RowIdentifier(list, row);
-            keys[row].memberRow = RowImage(list, row) == LIST_IMAGE_MEMBER;
+            const LVITEMW item = ReadRow(list, row);
+            keys[row].identifier = static_cast<std::int32_t>(item.lParam);
+            keys[row].memberRow = item.iImage == LIST_IMAGE_MEMBER;
         }
         for (int row = 0; row < rows; ++row)
             keys[row].text = reinterpret_cast<const char16_t*>(texts[row].c_str());
         const std::vector<std::size_t> order = ListOrder(keys, sorting->state.sortDirection, CompareText);
 
-        for (int position = 0; position < rows; ++position)
-            SetRowIdentifier(list, static_cast<int>(order[position]), position);
-        SendMessageW(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(CompareByPosition));
-        for (int position = 0; position < rows; ++position)
-            SetRowIdentifier(list, position, keys[order[position]].identifier);
+        // Rows are told apart by identifier; the few that share one stand in
+        // with an identifier of their own until the sort is done.
+        std::vector<LPARAM> sortedBy(static_cast<std::size_t>(rows));
+        std::vector<bool> taken(static_cast<std::size_t>(kIdentifierLimit), false);
+        for (int row = 0; row < rows; ++row) {
+            const LPARAM identifier = keys[row].identifier;
+            if (identifier >= 0 && identifier < kIdentifierLimit && !taken[static_cast<std::size_t>(identifier)]) {
+                taken[static_cast<std::size_t>(identifier)] = true;
+                sortedBy[row] = identifier;
+            } else {
+                sortedBy[row] = kStandInBase + row;
+                SetRowIdentifier(list, row, static_cast<int>(sortedBy[row]));
+            }
+        }
+        Places place(static_cast<std::size_t>(kIdentifierLimit + rows), 0);
+        for (int position = 0; position < rows; ++position) {
+            const std::size_t row = order[position];
+            const bool standsIn = sortedBy[row] >= kIdentifierLimit;
+            const LPARAM at = standsIn ? kIdentifierLimit + static_cast<LPARAM>(row) : sortedBy[row];
+            place[static_cast<std::size_t>(at)] = position;
+        }
+        SendMessageW(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&place), reinterpret_cast<LPARAM>(CompareByPlace));
+        for (int position = 0; position < rows; ++position) {
+            const std::size_t row = order[position];
+            if (sortedBy[row] != keys[row].identifier)
+                SetRowIdentifier(list, position, keys[row].identifier);
+        }
     } catch (const std::bad_alloc&) {
         // Out of memory: the rows stay in their order.
     }

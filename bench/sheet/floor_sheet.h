@@ -1,0 +1,13 @@
+// The platform's floor: a property sheet whose first page has the controls of
+// the Destination Settings page (the library's own dialog template, list
+// views with the same columns, image lists and rows) and does for each
+// operation only the list view calls that the page cannot do without. Its
+// second page has the controls of the Cover Sheet page and does nothing.
+#pragma once
+#include <windows.h>
+
+#include "tools/faxhost/profile.h"
+
+// Shows the floor sheet modally (like GetReciverInfo) for the profile; the
+// templates and images come from the library module `faxsheet`.
+INT_PTR ShowFloorSheet(HMODULE faxsheet, const Profile& profile);

@@ -1,0 +1,192 @@
+#include "bench/sheet/sheet_operations.h"
+
+#include <commctrl.h>
+
+#include "bench/sheet/stopwatch.h"
+#include "faxsheet/resources/faxsheet_ids.h"
+#include "tests/support/ui_driver.h"
+
+const char* const kOpenFigure = "open sheet";
+const char* const kKeystrokeFigure = "Name box keystroke";
+const char* const kAddUserFigure = "> user";
+const char* const kRemoveUserFigure = "< user";
+const char* const kAddGroupFigure = "> largest group";
+const char* const kRemoveGroupFigure = "< largest group";
+const char* const kSortUsersFigure = "sort User/Group List";
+const char* const kSortDestinationsFigure = "sort Destination List";
+const char* const kExpandGroupFigure = "expand largest group";
+const char* const kPageSwitchFigure = "switch to Cover Sheet";
+const char* const kPreviewFigure = "preview repaint";
+const char* const kDragFigure = "image drag step";
+const char* const kSaveFigure = "OK and save";
+
+namespace {
+
+constexpr int kGroupBase = 6000;
+constexpr DWORD kSendTimeoutMs = 20000;
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result);
+    return static_cast<LRESULT>(result);
+}
+
+// Paints whatever the operation left to paint, so that a time covers what
+// the user sees change.
+void Flush(HWND sheet)
+{
+    RedrawWindow(sheet, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+template <typename Action>
+void Time(Timings& timings, const char* name, HWND sheet, Action action)
+{
+    const LONGLONG start = CounterNow();
+    action();
+    Flush(sheet);
+    timings.emplace_back(name, MillisecondsBetween(start, CounterNow()));
+}
+
+int RowWithIdentifier(HWND list, LPARAM identifier)
+{
+    LVFINDINFOW find = {};
+    find.flags = LVFI_PARAM;
+    find.lParam = identifier;
+    return static_cast<int>(Send(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+}
+
+bool Choose(HWND list, LPARAM identifier)
+{
+    const int row = RowWithIdentifier(list, identifier);
+    if (row < 0)
+        return false;
+    ui::SelectListRow(list, row);
+    return true;
+}
+
+void Press(HWND page, int buttonId)
+{
+    HWND button = GetDlgItem(page, buttonId);
+    if (IsWindowEnabled(button))
+        Send(button, BM_CLICK, 0, 0);
+}
+
+void NotifyList(HWND list, UINT code, int column)
+{
+    NMLISTVIEW notification = {};
+    notification.hdr.hwndFrom = list;
+    notification.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    notification.hdr.code = code;
+    notification.iItem = code == LVN_COLUMNCLICK ? -1 : static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM,
+                                                                                      static_cast<WPARAM>(-1),
+                                                                                      LVNI_FOCUSED));
+    notification.iSubItem = column;
+    Send(GetParent(list), WM_NOTIFY, notification.hdr.idFrom, reinterpret_cast<LPARAM>(&notification));
+}
+
+// A mouse message at a point of the preview; the cursor goes there first, as
+// the page reads it from the system.
+void MouseAt(HWND page, UINT message, WPARAM keys, int x, int y)
+{
+    RECT area = {};
+    GetWindowRect(GetDlgItem(page, IDC_COVER_PREVIEW_AREA), &area);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&area), 2);
+    POINT screen = {area.left + x, area.top + y};
+    ClientToScreen(page, &screen);
+    SetCursorPos(screen.x, screen.y);
+    Send(page, message, keys, MAKELPARAM(area.left + x, area.top + y));
+}
+
+void DriveDestinations(HWND sheet, const SessionPlan& plan, Timings& timings)
+{
+    HWND page = ui::SheetPage(sheet, 0);
+    HWND users = GetDlgItem(page, IDC_DEST_USER_LIST);
+    HWND destinations = GetDlgItem(page, IDC_DEST_DESTINATION_LIST);
+    HWND nameBox = GetDlgItem(page, IDC_DEST_NAME);
+
+    Time(timings, kKeystrokeFigure, sheet, [&] { Send(nameBox, WM_CHAR, L'a', 1); });
+    ui::SetText(nameBox, L"");
+
+    // The user in the middle of the address book, then back.
+    if (Choose(users, plan.users / 2)) {
+        Time(timings, kAddUserFigure, sheet, [&] { Press(page, IDC_DEST_ADD); });
+        ui::SelectListRow(destinations, 0);
+        Time(timings, kRemoveUserFigure, sheet, [&] { Press(page, IDC_DEST_REMOVE); });
+    }
+    // Every group lists as many members as a full list holds: the first is as
+    // large as any.
+    if (Choose(users, kGroupBase)) {
+        Time(timings, kAddGroupFigure, sheet, [&] { Press(page, IDC_DEST_ADD); });
+        Choose(destinations, kGroupBase);
+        Time(timings, kRemoveGroupFigure, sheet, [&] { Press(page, IDC_DEST_REMOVE); });
+    }
+    if (Choose(users, kGroupBase)) {
+        Time(timings, kExpandGroupFigure, sheet, [&] { NotifyList(users, NM_RCLICK, 0); });
+        if (Choose(users, kGroupBase))
+            NotifyList(users, NM_RCLICK, 0);  // and closed again
+    }
+    Time(timings, kSortUsersFigure, sheet, [&] { NotifyList(users, LVN_COLUMNCLICK, 1); });
+
+    // The recipients the cover sheet lists: the first users of the list.
+    for (int chosen = 0; chosen < plan.recipients; ++chosen) {
+        if (!Choose(users, plan.identifiersFollowSlots ? 0 : chosen))
+            break;
+        Press(page, IDC_DEST_ADD);
+    }
+    Time(timings, kSortDestinationsFigure, sheet, [&] { NotifyList(destinations, LVN_COLUMNCLICK, 1); });
+}
+
+void DriveCover(HWND sheet, const SessionPlan& plan, Timings& timings)
+{
+    Time(timings, kPageSwitchFigure, sheet, [&] { Send(sheet, PSM_SETCURSEL, 1, 0); });
+    HWND page = ui::SheetPage(sheet, 1);
+    if (page == nullptr)
+        return;
+    RECT area = {};
+    GetWindowRect(GetDlgItem(page, IDC_COVER_PREVIEW_AREA), &area);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&area), 2);
+    Time(timings, kPreviewFigure, sheet,
+         [&] { RedrawWindow(page, &area, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
+
+    const std::int16_t* image = plan.places.image;
+    if (image[2] > image[0] && image[3] > image[1]) {
+        const int grabX = image[0] + (image[2] - image[0]) / 2;
+        const int grabY = image[1] + (image[3] - image[1]) / 2;
+        MouseAt(page, WM_LBUTTONDOWN, MK_LBUTTON, grabX, grabY);
+        Time(timings, kDragFigure, sheet, [&] { MouseAt(page, WM_MOUSEMOVE, MK_LBUTTON, grabX + 4, grabY + 3); });
+        MouseAt(page, WM_LBUTTONUP, 0, grabX + 4, grabY + 3);
+    }
+}
+
+} // namespace
+
+HWND WaitForShownSheet()
+{
+    const LONGLONG start = CounterNow();
+    while (MillisecondsBetween(start, CounterNow()) < 20000) {
+        for (HWND window : ui::TopLevelWindows()) {
+            if (ui::IsPropertySheet(window) && IsWindowVisible(window)) {
+                HWND page = ui::SheetCurrentPage(window);
+                if (page != nullptr && IsWindowVisible(page)) {
+                    Flush(window);
+                    return window;
+                }
+            }
+        }
+        Sleep(1);
+    }
+    return nullptr;
+}
+
+LONGLONG DriveSheet(HWND sheet, const SessionPlan& plan, Timings& timings)
+{
+    DriveDestinations(sheet, plan, timings);
+    if (plan.coverPage)
+        DriveCover(sheet, plan, timings);
+    else
+        Time(timings, kPageSwitchFigure, sheet, [&] { Send(sheet, PSM_SETCURSEL, 1, 0); });
+    const LONGLONG pressed = CounterNow();
+    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    return pressed;
+}
