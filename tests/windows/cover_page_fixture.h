@@ -24,6 +24,16 @@ inline std::string Narrow(const std::wstring& text)
     return std::string(text.begin(), text.end());
 }
 
+// Stores the "DriverPath" value that names `folder` (with its trailing
+// backslash) as the driver folder of the prefix.
+inline void WriteDriverPath(const std::wstring& prefix, const std::wstring& folder)
+{
+    DriverPathRecord driverPath = ZeroRecord<DriverPathRecord>();
+    const std::string narrow = Narrow(folder);
+    std::memcpy(driverPath.driverFolder, narrow.c_str(), narrow.size() + 1);
+    harness::WriteValue(prefix, L"DriverPath", harness::BytesOf(driverPath));
+}
+
 // A 24-bit bottom-up bitmap of one colour.
 inline void WriteBitmap(const std::wstring& path, int width, int height, std::uint8_t red, std::uint8_t green,
                         std::uint8_t blue)
@@ -64,10 +74,7 @@ protected:
         std::ofstream(Narrow(folder + prefix + L"CP.INI").c_str(), std::ios::binary)
             << "[DEFINE]\r\nCOUNT=3\r\n[STYLE1]\r\nTITLE_STRING=FAX\r\nTITLE_FONTSIZE=12\r\nTITLE_X=8\r\nTITLE_Y=6\r\n"
                "RECTANGLE=1\r\n[STYLE2]\r\nTITLE_STRING=MEMO\r\n[STYLE3]\r\nTITLE_STRING=NOTE\r\n";
-        DriverPathRecord driverPath = ZeroRecord<DriverPathRecord>();
-        const std::string narrow = Narrow(folder);
-        std::memcpy(driverPath.driverFolder, narrow.c_str(), narrow.size() + 1);
-        harness::WriteValue(prefix, L"DriverPath", harness::BytesOf(driverPath));
+        WriteDriverPath(prefix, folder);
         imagePath = folder + L"logo.bmp";
         WriteBitmap(imagePath, 230, 115, 200, 0, 0);
         saved = ZeroRecord<CoverSheetSettings>();

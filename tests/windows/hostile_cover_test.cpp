@@ -2,24 +2,11 @@
 // numbers and broken text, and cover images in every shape a bitmap file can
 // take, sound or damaged. The page must draw what it can, refuse the rest
 // without drawing a byte of it, and OK must still save.
-#include "tests/windows/sheet_fixture.h"
+#include "tests/windows/cover_page_fixture.h"
 
 #include <algorithm>
 
-#include "faxsheet/resources/faxsheet_ids.h"
-
 namespace {
-
-constexpr int kCoverPage = 1;
-
-std::wstring TempFolder(const wchar_t* name)
-{
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + name + L"\\";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
 
 void WriteText(const std::wstring& path, const std::string& text)
 {
@@ -84,7 +71,7 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        driverFolder = TempFolder(L"faxsheet-hostile");
+        driverFolder = DriverFolder();
     }
     void TearDown() override
     {
@@ -92,14 +79,6 @@ protected:
         DeleteFileW(ImagePath().c_str());
         RemoveDirectoryW(driverFolder.c_str());
         SheetTest::TearDown();
-    }
-    // Where the host says the template is.
-    void WriteDriverPath()
-    {
-        DriverPathRecord driverPath = ZeroRecord<DriverPathRecord>();
-        const std::string narrow(driverFolder.begin(), driverFolder.end());
-        std::memcpy(driverPath.driverFolder, narrow.c_str(), narrow.size() + 1);
-        harness::WriteValue(prefix, L"DriverPath", harness::BytesOf(driverPath));
     }
     std::wstring TemplatePath() const { return driverFolder + prefix + L"CP.INI"; }
     std::wstring ImagePath() const { return driverFolder + L"image.bmp"; }
@@ -144,7 +123,7 @@ TEST_F(HostileCoverTest, TemplatesWithAbsurdNumbersDrawEveryStyleAndSave)
     for (const Case& c : cases) {
         WriteText(TemplatePath(), c.text);
         harness::DeleteSettings(prefix);
-        WriteDriverPath();
+        WriteDriverPath(prefix, driverFolder);
         int styles = -1;
         const INT_PTR result = OpenSheet([&](HWND sheet) {
             ui::SelectSheetPage(sheet, kCoverPage);
@@ -294,7 +273,7 @@ TEST_F(HostileCoverTest, BitmapsOfEveryShapeAreDrawnOrRefusedAndTheSheetSaves)
         const std::int16_t unset[4] = {-7, -7, -7, -7};
         std::memcpy(saved.previewImageRect, unset, sizeof unset);
         harness::DeleteSettings(prefix);
-        WriteDriverPath();
+        WriteDriverPath(prefix, driverFolder);
         harness::WriteValue(prefix, L"CoverPagePout", harness::BytesOf(saved));
 
         Capture preview;
