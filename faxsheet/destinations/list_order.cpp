@@ -6,10 +6,15 @@
 
 std::vector<std::size_t> ListOrder(const std::vector<ListRowKey>& rows, int direction, TextCompare compare)
 {
-    // The text that each identifier is sorted by: that of its first row.
+    // The text that each identifier is sorted by: that of its first row,
+    // looked up once per row rather than once per comparison.
     std::unordered_map<std::int32_t, const char16_t*> firstText;
+    firstText.reserve(rows.size());
     for (const ListRowKey& row : rows)
         firstText.emplace(row.identifier, row.text);
+    std::vector<const char16_t*> sortText(rows.size());
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        sortText[row] = firstText[rows[row].identifier];
 
     std::vector<std::size_t> order(rows.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -22,7 +27,7 @@ std::vector<std::size_t> ListOrder(const std::vector<ListRowKey>& rows, int dire
         if (firstClass != secondClass)
             return firstClass > secondClass;
         if (first.identifier != second.identifier) {
-            const int byText = compare(firstText[first.identifier], firstText[second.identifier]) * sign;
+            const int byText = compare(sortText[a], sortText[b]) * sign;
             if (byText != 0)
                 return byText < 0;
             return first.identifier < second.identifier;

@@ -7,10 +7,11 @@
 struct ListRowKey {
     std::int32_t identifier;  // the row's item parameter
     bool memberRow;           // a member row listed under its group
-    const char16_t* text;     // the row's text in the sort column, NUL-terminated
+    const char16_t* text;     // what the row sorts by (its text in the sort column,
+                              // or that text's sort key), NUL-terminated
 };
 
-// Compares two texts as the user's locale does: negative, zero or positive.
+// Compares two of those texts: negative, zero or positive.
 using TextCompare = int (*)(const char16_t*, const char16_t*);
 
 // The row indexes in their new order, top first. Rows of a higher class

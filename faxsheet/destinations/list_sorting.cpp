@@ -8,6 +8,7 @@
 
 #include "faxsheet/destinations/destination_lists.h"
 #include "faxsheet/destinations/list_order.h"
+#include "faxsheet/destinations/sort_keys.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 namespace {
@@ -97,9 +98,16 @@ void SortList(HWND page, int listId)
             keys[row].identifier = static_cast<std::int32_t>(item.lParam);
             keys[row].memberRow = item.iImage == LIST_IMAGE_MEMBER;
         }
+        // Rows go by their texts' sort keys, which order as CompareText
+        // orders the texts; should the platform give no key, by the texts.
+        std::vector<std::u16string> sortKeys(static_cast<std::size_t>(rows));
+        bool byKeys = true;
+        for (int row = 0; row < rows && byKeys; ++row)
+            byKeys = SortKeyOf(texts[row].c_str(), sortKeys[row]);
         for (int row = 0; row < rows; ++row)
-            keys[row].text = reinterpret_cast<const char16_t*>(texts[row].c_str());
-        const std::vector<std::size_t> order = ListOrder(keys, sorting->state.sortDirection, CompareText);
+            keys[row].text = byKeys ? sortKeys[row].c_str() : reinterpret_cast<const char16_t*>(texts[row].c_str());
+        const std::vector<std::size_t> order =
+            ListOrder(keys, sorting->state.sortDirection, byKeys ? CompareSortKeys : CompareText);
 
         // Rows are told apart by identifier; the few that share one stand in
         // with an identifier of their own until the sort is done.

@@ -6,6 +6,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace destinations;
@@ -195,6 +197,32 @@ TEST_F(DestinationPageTest, ColumnClicksSortEachListByItsOwnDirections)
     EXPECT_EQ(leftAscending, (std::vector<std::wstring>{L"Crew", L"Bob", L"Dee"}));
     EXPECT_EQ(rightDescending, (std::vector<std::wstring>{L"Team", L"Typed", L"Ann", L"Cid"}));
     EXPECT_EQ(rightAscending, (std::vector<std::wstring>{L"Team", L"Typed", L"Ann", L"Cid"}));
+}
+
+// Names that the user's locale sorts by words: hyphens and apostrophes count
+// for little, lower case before upper, accents after plain letters.
+TEST_F(DestinationPageTest, ColumnClicksSortNamesAsTheUsersLocaleDoes)
+{
+    const std::vector<std::wstring> names = {L"Coop", L"co-op", L"O'Neil", L"Oneil", L"\u00c9va", L"Eva",
+                                             L"eva", L"10 Downing", L"9 Elms", L"co op", L"Zeta"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        users.push_back(MakeUser(L"K" + std::to_wstring(i), names[i], L"Co", L"100"));
+    WriteBook();
+    std::vector<std::wstring> descending, ascending;
+    OpenSheet([&](HWND sheet) {
+        PageDriver page(sheet);
+        page.ClickColumn(kUserList, 0);
+        descending = page.Names(kUserList);
+        page.ClickColumn(kUserList, 0);
+        ascending = page.Names(kUserList);
+        ui::PressSheetButton(sheet, PSBTN_CANCEL);
+    });
+    std::vector<std::wstring> expected = names;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const std::wstring& a, const std::wstring& b) { return lstrcmpW(a.c_str(), b.c_str()) < 0; });
+    EXPECT_EQ(ascending, expected);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(descending, expected);
 }
 
 TEST_F(DestinationPageTest, TheCounterStopsAtFifty)
