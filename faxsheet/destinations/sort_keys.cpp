@@ -7,16 +7,27 @@
 bool SortKeyOf(const wchar_t* text, std::u16string& key)
 {
     const LCID locale = GetThreadLocale();
-    const int bytes = LCMapStringW(locale, LCMAP_SORTKEY, text, -1, nullptr, 0);
-    if (bytes <= 0)
-        return false;
-    std::vector<unsigned char> sortKey(static_cast<std::size_t>(bytes));
-    if (LCMapStringW(locale, LCMAP_SORTKEY, text, -1, reinterpret_cast<LPWSTR>(sortKey.data()), bytes) != bytes)
-        return false;
+    // A list text's key fits here; a longer one is sized first.
+    unsigned char shortKey[512];
+    std::vector<unsigned char> longKey;
+    unsigned char* sortKey = shortKey;
+    int bytes = LCMapStringW(locale, LCMAP_SORTKEY, text, -1, reinterpret_cast<LPWSTR>(shortKey), sizeof shortKey);
+    if (bytes <= 0) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+            return false;
+        const int needed = LCMapStringW(locale, LCMAP_SORTKEY, text, -1, nullptr, 0);
+        if (needed <= 0)
+            return false;
+        longKey.resize(static_cast<std::size_t>(needed));
+        sortKey = longKey.data();
+        bytes = LCMapStringW(locale, LCMAP_SORTKEY, text, -1, reinterpret_cast<LPWSTR>(sortKey), needed);
+        if (bytes != needed)
+            return false;
+    }
     // One unit per byte, raised by one so that a zero byte still orders below
     // every other and the key's own end stays the only zero unit.
-    key.assign(sortKey.size(), u'\0');
-    for (std::size_t i = 0; i < sortKey.size(); ++i)
+    key.assign(static_cast<std::size_t>(bytes), u'\0');
+    for (std::size_t i = 0; i < key.size(); ++i)
         key[i] = static_cast<char16_t>(sortKey[i] + 1);
     return true;
 }

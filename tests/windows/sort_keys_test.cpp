@@ -26,6 +26,8 @@ std::vector<std::wstring> Texts()
         L"9 Elms", L"10 Downing", L"010", L"Zeta", L"zeta", L"\u00df", L"ss", L"\u00e6", L"ae", L"Ann", L"Ann ",
         L"\u3042", L"\u30a2", L"\u4e00", L"\uff21", L"\u00a0a", L"a\u00ad", L"a\u200b", L"\u2013a", L"tab\there",
         L"Company 0999 Ltd", L"Company 1000 Ltd", std::wstring(63, L'z'), std::wstring(63, L'Z'),
+        // Keys longer than the short buffer of SortKeyOf.
+        std::wstring(300, L'\u00e9'), std::wstring(299, L'\u00e9') + L"e", std::wstring(300, L'e'),
     };
     // Random texts over a pool of letters, digits, punctuation and other scripts.
     const std::wstring pool = L"aAbBzZ019 -'_.,;!&()\u00e9\u00c9\u00e8\u00e7\u00f1\u00f6\u00df\u00e5\u00e6\u00f8"
