@@ -7,7 +7,9 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
