@@ -40,8 +40,8 @@ bool FindHostPlaces(const std::wstring& dllPath, HostPlaces& places, std::string
     }
     const std::wstring base = localAppData;
     places.dataFolder = base + L"\\PCFAXDAT\\";
-    // The driver files (here: the cover sheet template) go where a driver
-    // installation of this host would put them.
+    // The driver files (the cover sheet template, the logo and the help file)
+    // go where a driver installation of this host would put them.
     places.driverFolder = base + L"\\FaxDriver\\";
 
     for (const std::wstring* folder : {&places.dataFolder, &places.driverFolder}) {

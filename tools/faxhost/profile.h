@@ -1,5 +1,6 @@
 // What the host knows about the user before it opens the sheet: the address
-// book, the sender, the paper of the job and the model's cover sheet template.
+// book, the sender, the paper of the job, the model's cover sheet template and
+// the driver's help file.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,4 +18,5 @@ struct Profile {
     std::int16_t orientation = 1;       // 1 portrait, 2 landscape
     std::string templateText;           // template.ini, bytes as stored
     std::string logo;                   // logo.bmp, an image to insert on the cover sheet
+    std::string helpFile;               // help.chm, the driver's help file (the built-in one when absent)
 };

@@ -190,5 +190,9 @@ bool ReadProfile(const std::wstring& folder, Profile& profile, std::vector<std::
         profile.templateText = text;
     if (read(L"logo.bmp"))
         profile.logo = text;
+    // The help file belongs to the driver rather than to the user: a profile
+    // folder may bring its own, else the one built into faxhost is installed.
+    if (ReadProfileFile(folder, L"help.chm", text) || ReadProfileFile(L"", L"help.chm", text))
+        profile.helpFile = text;
     return true;
 }

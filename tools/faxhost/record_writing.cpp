@@ -134,5 +134,13 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
         }
         written.push_back(Describe(logoFile, profile.logo.size()) + ": a logo to insert on the cover sheet");
     }
+    if (!profile.helpFile.empty()) {
+        const std::wstring helpFile = places.driverFolder + places.modelPrefix + L"ML.CHM";
+        if (!WriteFileBytes(helpFile, profile.helpFile.data(), profile.helpFile.size())) {
+            error = "cannot write " + Utf8FromWide(helpFile);
+            return false;
+        }
+        written.push_back(Describe(helpFile, profile.helpFile.size()) + ": the help file of the sheet");
+    }
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "faxsheet/resources/faxsheet_ids.h"
 #include "tools/faxhost/console_output.h"
+#include "tools/faxhost/help_session.h"
 #include "tools/faxhost/text_slots.h"
 #include "tools/faxhost/window_shot.h"
 
@@ -353,6 +354,9 @@ DWORD WINAPI RunSession(void* param)
 
     Sleep(kSettleMilliseconds);
     TakeShot(session, sheet, L"page1-destination.png");
+    // The page's help: the popup of the Name box and the help viewer.
+    if (!ShowSheetHelp(sheet, page, IDC_DEST_NAME, session.shotsFolder))
+        session.clean = false;
 
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(sheet, PSM_SETCURSEL, 1, 0, SMTO_NORMAL, 5000, &ignored);

@@ -1,0 +1,89 @@
+#include "tools/faxhost/help_session.h"
+
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <cwchar>
+
+#include "tools/faxhost/console_output.h"
+#include "tools/faxhost/text_slots.h"
+#include "tools/faxhost/window_shot.h"
+
+namespace {
+
+constexpr UINT kKeyF1Message = 0x004D;  // WM_KEYF1: what F1 sends to the focused control
+constexpr wchar_t kPopupClass[] = L"hh_popup";
+constexpr wchar_t kViewerClass[] = L"HH Parent";
+constexpr DWORD kWaitMilliseconds = 3000;
+constexpr DWORD kPollMilliseconds = 100;
+constexpr DWORD kSettleMilliseconds = 500;
+
+struct HelpWindowSearch {
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchHelpWindow(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<HelpWindowSearch*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window))
+        return TRUE;
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (std::wcscmp(name, search->className) != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The visible top-level window of the class in this process, waited for a
+// short while; null when none appears.
+HWND WaitForHelpWindow(const wchar_t* className)
+{
+    const ULONGLONG deadline = GetTickCount64() + kWaitMilliseconds;
+    do {
+        HelpWindowSearch search{className, nullptr};
+        EnumWindows(MatchHelpWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found != nullptr)
+            return search.found;
+        Sleep(kPollMilliseconds);
+    } while (GetTickCount64() < deadline);
+    return nullptr;
+}
+
+// Takes the picture of a help window and closes the window. False when the
+// picture could not be saved.
+bool PictureAndClose(HWND window, const std::wstring& path)
+{
+    Sleep(kSettleMilliseconds);
+    const bool saved = SaveWindowShot(window, path);
+    Print("scripted: %s %s\n", saved ? "saved" : "could not save", Utf8FromWide(path).c_str());
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 30 && IsWindow(window) && IsWindowVisible(window); ++i)
+        Sleep(kPollMilliseconds);
+    return saved;
+}
+
+} // namespace
+
+bool ShowSheetHelp(HWND sheet, HWND page, int controlId, const std::wstring& shotsFolder)
+{
+    bool clean = true;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(GetDlgItem(page, controlId), kKeyF1Message, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    Print("scripted: pressed F1 on control %d\n", controlId);
+    if (HWND popup = WaitForHelpWindow(kPopupClass))
+        clean = PictureAndClose(popup, shotsFolder + L"help-popup.png") && clean;
+    else
+        Print("scripted: no popup text shown (the help control does not display text popups)\n");
+
+    SendMessageTimeoutW(sheet, PSM_PRESSBUTTON, PSBTN_HELP, 0, SMTO_NORMAL, 5000, &ignored);
+    Print("scripted: pressed Help\n");
+    if (HWND viewer = WaitForHelpWindow(kViewerClass))
+        clean = PictureAndClose(viewer, shotsFolder + L"help-page.png") && clean;
+    else
+        Print("scripted: no help viewer shown\n");
+    return clean;
+}
