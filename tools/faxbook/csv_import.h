@@ -1,0 +1,35 @@
+// Builds an address book from a CSV file: a header row naming the columns
+// name, company, department, phone, fax, email, address and groups (in any
+// order, letter case ignored), then one user per record.
+//
+// Keys: the n-th user (from 1) gets the key "U" and n in four digits (U0001 to
+// U1000); groups are made in the order their names first appear in the
+// groups column and get "G0001", "G0002", ... . A group's member list names its
+// users in file order, each key followed by ";" ("U0001;U0003;"); with keys of
+// five characters a group holds at most 49 members.
+// The groups column lists a user's group names separated by ";"; spaces
+// around a name are dropped, empty names are skipped, and a name given twice
+// counts once. Group names compare exactly (letter case counts).
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "tools/faxbook/address_book.h"
+
+struct ImportError {
+    std::size_t line = 0;       // 0 when the error is about the whole file
+    std::size_t column = 0;     // the CSV column, from 1; 0 when none applies
+    std::string columnName;     // the header's name of that column, when known
+    std::string message;
+};
+
+// "line 3, column 2 (company): message"
+std::string DescribeImportError(const ImportError& error);
+
+// Reads the CSV text (UTF-8) into `book`. Returns false with the first error:
+// malformed CSV, invalid UTF-8, a missing, unknown or repeated header column,
+// a record with too many or too few fields, a text longer than its slot
+// (65 UTF-16 units for a field or group name), more than 1000 users, more
+// than 9999 groups, or a group whose member list would pass its 299 units.
+// Nothing is ever cut.
+bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& error);

@@ -1,0 +1,269 @@
+#include "tools/faxbook/faxbook_command.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "faxsheet/core/settings_records.h"
+#include "tools/faxbook/csv_import.h"
+#include "tools/faxbook/file_io.h"
+#include "tools/faxbook/record_check.h"
+#include "tools/faxbook/record_dump.h"
+
+const char* const kFaxbookUsage =
+    R"(faxbook: the fax driver's address book files from a CSV file, and a look inside them
+
+  faxbook import BOOK.csv --prefix PREFIX --out DIR
+      Builds DIR/<PREFIX>USER.DAT (940-byte user records), DIR/<PREFIX>GROUP.DAT
+      (748-byte group records) and DIR/CountInfo.bin (the 8-byte "CountInfo"
+      record to store in the registry) from BOOK.csv. PREFIX is the model prefix
+      as the library forms it (upper case, e.g. AX100); DIR is made when missing.
+      BOOK.csv is UTF-8 (a byte order mark is skipped) with RFC 4180 quoting:
+      a field in double quotes may hold commas, line ends and doubled quotes.
+      Its header names the columns name, company, department, phone, fax, email,
+      address and groups, in any order; each further record is one user.
+      groups lists the user's group names separated by ";" ("Sales; Partners").
+      Fields the CSV does not give:
+        userKey     U0001, U0002, ... in the order of the users (at most 1000)
+        groupKey    G0001, G0002, ... in the order group names first appear
+        memberKeys  the keys of the group's users in file order, each followed
+                    by ";" (U0001;U0004;): a group holds at most 49 members
+        CountInfo   bytes 0-3 zero, then the user and the group count
+      A text longer than its slot (65 UTF-16 units), more than 1000 users, a
+      group that does not fit its member list, bad quoting or invalid UTF-8 is
+      an error that names the line and the column; then no file is written.
+
+  faxbook dump FILE [--json|--csv] [--kind KIND] [--count N]
+      Prints every field of every record by name, as JSON (the default) or CSV.
+      KIND is user, group, recipient, count or cover; without --kind a name
+      ending in USER.DAT, GROUP.DAT or REC.DAT tells, else a size of 8 bytes
+      ("CountInfo", "CountPout") or 1634 bytes ("CoverPageUI",
+      "CoverPagePout"). --count N shows only the records the library would use
+      when the host's count is N (never more than the file holds, nor more than
+      1000 users).
+
+  faxbook check FILE... [--kind KIND] [--count N]
+      Reports, by file, record and field, what a reader would trip on: a length
+      that is not a whole number of records, a text slot without terminator, an
+      empty, repeated or unusable user key, a member key that names no user of
+      the user file given with it, a last member key without ";", a count beyond
+      the data (a count record given with the files: "CountInfo" counts the user
+      and group files, a file whose name holds "Pout" the recipient file;
+      --count N counts every file instead), a record of the wrong size.
+
+Exit codes: 0 done, nothing found; 1 the CSV has an error, or check found
+something; 2 the command line is wrong; 3 a file could not be read or written.
+)";
+
+namespace {
+
+struct Options {
+    std::vector<std::string> files;
+    std::string prefix;
+    bool havePrefix = false;
+    std::string out;
+    bool csv = false;
+    bool json = false;
+    RecordKind kind = RecordKind::unknown;
+    std::optional<std::int16_t> count;
+};
+
+int UsageError(std::ostream& err, const std::string& message)
+{
+    err << "faxbook: " << message << "\n(faxbook help shows the usage)\n";
+    return kExitUsage;
+}
+
+bool ParseCount(const std::string& text, std::int16_t& count)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < INT16_MIN || value > INT16_MAX)
+        return false;
+    count = static_cast<std::int16_t>(value);
+    return true;
+}
+
+// Reads the options after the command; false with a message.
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& message)
+{
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--prefix" || arg == "--out" || arg == "--kind" || arg == "--count") {
+            if (!hasValue) {
+                message = arg + " needs a value";
+                return false;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--prefix") {
+                options.prefix = value;
+                options.havePrefix = true;
+            } else if (arg == "--out") {
+                options.out = value;
+            } else if (arg == "--kind") {
+                options.kind = KindFromName(value);
+                if (options.kind == RecordKind::unknown) {
+                    message = "--kind takes user, group, recipient, count or cover, not \"" + value + "\"";
+                    return false;
+                }
+            } else {
+                std::int16_t count = 0;
+                if (!ParseCount(value, count)) {
+                    message = "--count takes a number from -32768 to 32767, not \"" + value + "\"";
+                    return false;
+                }
+                options.count = count;
+            }
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--csv") {
+            options.csv = true;
+        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+            message = "unknown option " + arg;
+            return false;
+        } else {
+            options.files.push_back(arg);
+        }
+    }
+    return true;
+}
+
+Bytes BytesOf(const void* data, std::size_t size)
+{
+    const auto* at = static_cast<const std::uint8_t*>(data);
+    return Bytes(at, at + size);
+}
+
+int Import(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (options.files.size() != 1)
+        return UsageError(err, "import takes one CSV file");
+    if (!options.havePrefix || options.out.empty())
+        return UsageError(err, "import needs --prefix PREFIX and --out DIR");
+    if (options.prefix.find_first_of("/\\:") != std::string::npos)
+        return UsageError(err, "the prefix is part of a file name: no \"/\", \"\\\" or \":\"");
+    if (options.csv || options.json || options.kind != RecordKind::unknown || options.count)
+        return UsageError(err, "import takes only --prefix and --out");
+
+    const std::string& source = options.files[0];
+    std::string text, error;
+    if (!ReadFileText(source, text, error)) {
+        err << "faxbook: " << error << "\n";
+        return kExitFiles;
+    }
+    AddressBook book;
+    ImportError importError;
+    if (!ImportCsvBook(text, book, importError)) {
+        err << "faxbook: " << source << ": " << DescribeImportError(importError) << "\n"
+            << "faxbook: nothing written\n";
+        return kExitBadInput;
+    }
+    if (!MakeFolder(options.out, error)) {
+        err << "faxbook: " << error << "\n";
+        return kExitFiles;
+    }
+    const std::vector<OutputFile> files = {
+        {JoinPath(options.out, options.prefix + "USER.DAT"),
+         BytesOf(book.users.data(), book.users.size() * sizeof(UserRecord))},
+        {JoinPath(options.out, options.prefix + "GROUP.DAT"),
+         BytesOf(book.groups.data(), book.groups.size() * sizeof(GroupRecord))},
+        {JoinPath(options.out, "CountInfo.bin"), BytesOf(&book.counts, sizeof book.counts)},
+    };
+    if (!WriteFilesTogether(files, error)) {
+        err << "faxbook: " << error << "\nfaxbook: nothing written\n";
+        return kExitFiles;
+    }
+    out << files[0].path << ": " << book.users.size() << " users\n"
+        << files[1].path << ": " << book.groups.size() << " groups\n"
+        << files[2].path << ": CountInfo, " << book.users.size() << " users, " << book.groups.size() << " groups\n";
+    return kExitOk;
+}
+
+int Dump(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (options.files.size() != 1)
+        return UsageError(err, "dump takes one file");
+    if (options.csv && options.json)
+        return UsageError(err, "choose --json or --csv");
+    if (options.havePrefix || !options.out.empty())
+        return UsageError(err, "dump takes --json, --csv, --kind and --count");
+    const std::string& path = options.files[0];
+    Bytes bytes;
+    std::string error;
+    if (!ReadFileBytes(path, bytes, error)) {
+        err << "faxbook: " << error << "\n";
+        return kExitFiles;
+    }
+    const RecordKind kind = options.kind != RecordKind::unknown ? options.kind : DetectKind(path, bytes.size());
+    if (kind == RecordKind::unknown) {
+        err << "faxbook: " << path << ": cannot tell what the file holds (" << bytes.size()
+            << " bytes; name it ...USER.DAT, ...GROUP.DAT or ...REC.DAT, or give --kind)\n";
+        return kExitBadInput;
+    }
+    if (options.csv) {
+        out << DumpCsv(kind, bytes, options.count);
+        return kExitOk;
+    }
+    out << DumpJson(path, kind, bytes, options.count).dump(2) << "\n";
+    return kExitOk;
+}
+
+int Check(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (options.files.empty())
+        return UsageError(err, "check takes one or more files");
+    if (options.havePrefix || !options.out.empty() || options.csv || options.json)
+        return UsageError(err, "check takes --kind and --count");
+    std::vector<CheckedFile> files;
+    bool unreadable = false;
+    for (const std::string& path : options.files) {
+        CheckedFile file;
+        file.path = path;
+        std::string error;
+        if (!ReadFileBytes(path, file.bytes, error)) {
+            err << "faxbook: " << error << "\n";
+            unreadable = true;
+            continue;
+        }
+        file.kind = options.kind != RecordKind::unknown ? options.kind : DetectKind(path, file.bytes.size());
+        files.push_back(std::move(file));
+    }
+    const std::vector<Finding> findings = CheckFiles(files, options.count);
+    for (const Finding& finding : findings)
+        out << DescribeFinding(finding) << "\n";
+    if (unreadable)
+        return kExitFiles;
+    if (!findings.empty())
+        return kExitBadInput;
+    for (const CheckedFile& file : files)
+        out << file.path << ": " << KindName(file.kind) << " file, nothing found\n";
+    return kExitOk;
+}
+
+} // namespace
+
+int RunFaxbook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.empty())
+        return UsageError(err, "no command: import, dump or check");
+    const std::string& command = args[0];
+    if (command == "help" || command == "--help" || command == "-h") {
+        out << kFaxbookUsage;
+        return kExitOk;
+    }
+    Options options;
+    std::string message;
+    if (!ParseOptions(args, options, message))
+        return UsageError(err, message);
+    if (command == "import")
+        return Import(options, out, err);
+    if (command == "dump")
+        return Dump(options, out, err);
+    if (command == "check")
+        return Check(options, out, err);
+    return UsageError(err, "unknown command \"" + command + "\": import, dump or check");
+}
