@@ -189,16 +189,16 @@ bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& erro
         error = {1, 0, "", "the file has no header row"};
         return false;
     }
+    // The header's own text must be UTF-8 as well.
+    for (std::size_t i = 0; i < records[0].fields.size(); ++i) {
+        std::u16string ignored;
+        if (!FieldText(records[0].fields[i], i + 1, "", ignored, error))
+            return false;
+    }
     ColumnPlaces places;
     std::vector<std::string> names;
     if (!ReadHeader(records[0], places, names, error))
         return false;
-    // The header's own text may not be UTF-8 either.
-    for (std::size_t i = 0; i < records[0].fields.size(); ++i) {
-        std::u16string ignored;
-        if (!FieldText(records[0].fields[i], i + 1, names[i], ignored, error))
-            return false;
-    }
 
     std::vector<GroupDraft> groups;
     std::map<std::u16string, std::size_t> groupIndex;

@@ -1,6 +1,6 @@
 #include "tools/faxbook/csv_writer.h"
 
-std::string CsvField(const std::string& text)
+std::string QuotedCsvField(const std::string& text)
 {
     const bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
                         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
@@ -21,7 +21,7 @@ std::string CsvLine(const std::vector<std::string>& fields)
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        line += CsvField(fields[i]);
+        line += QuotedCsvField(fields[i]);
     }
     return line + "\r\n";
 }

@@ -4,6 +4,6 @@
 #include <string>
 #include <vector>
 
-std::string CsvField(const std::string& text);
+std::string QuotedCsvField(const std::string& text);
 // One record: the fields joined by commas, ended by CR LF.
 std::string CsvLine(const std::vector<std::string>& fields);
