@@ -1,0 +1,125 @@
+// The address book that faxbook.exe builds from the sample CSV file, opened by
+// the real sheet: the User/Group List shows every user and group, and a group
+// opens on the members the CSV gave it.
+#include "tests/windows/destination_page_driver.h"
+#include "tests/windows/sheet_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace destinations;
+
+// Runs faxbook.exe (beside the test) with the arguments; its exit code, or -1.
+int RunFaxbook(const std::wstring& arguments)
+{
+    std::wstring command = L"\"" + harness::ProgramFolder() + L"faxbook.exe\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(exitCode);
+}
+
+Row Listed(const std::wstring& name, const std::wstring& company, const std::wstring& fax, int identifier,
+           int image = kUser, const std::wstring& key = L"")
+{
+    Row row;
+    row.name = name;
+    row.company = company;
+    row.fax = fax;
+    row.key = key;
+    row.image = image;
+    row.identifier = identifier;
+    return row;
+}
+
+std::vector<Row> ByIdentifierAndKey(std::vector<Row> rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.identifier != b.identifier ? a.identifier < b.identifier : a.key < b.key;
+    });
+    return rows;
+}
+
+class FaxbookSheetTest : public SheetTest {};
+
+TEST_F(FaxbookSheetTest, TheSheetListsTheImportedSampleBook)
+{
+    // No backslash before a closing quote: it would escape the quote.
+    const std::wstring out = harness::ProgramFolder() + L"faxbook-out";
+    ASSERT_EQ(RunFaxbook(L"import \"" + harness::ProgramFolder() + L"faxbook-sample\\book.csv\" --prefix " + prefix +
+                         L" --out \"" + out + L"\""),
+              0);
+    for (const std::wstring& name : {prefix + L"USER.DAT", prefix + L"GROUP.DAT"}) {
+        const auto bytes = harness::ReadFileBytes(out + L"\\" + name);
+        ASSERT_TRUE(bytes.has_value()) << "faxbook.exe wrote no file";
+        harness::WriteFileBytes(harness::DataFolder() + name, *bytes);
+    }
+    const auto counts = harness::ReadFileBytes(out + L"\\CountInfo.bin");
+    ASSERT_TRUE(counts.has_value());
+    ASSERT_EQ(counts->size(), sizeof(CountRecord));
+    harness::WriteValue(prefix, L"CountInfo", *counts);
+
+    std::vector<Row> listed, legalOpen;
+    OpenSheet([&](HWND sheet) {
+        PageDriver page(sheet);
+        listed = page.Rows(kUserList);
+        page.RightClick(kUserList, L"Legal and insurance");
+        legalOpen = page.Rows(kUserList);
+        ui::PressSheetButton(sheet, PSBTN_CANCEL);
+    });
+
+    // Users by their slot in the user file, groups at 6000 and up, in the
+    // order the CSV names them first.
+    const std::vector<Row> expected = {
+        Listed(L"Alice Marwood", L"Bramblewood Freight Ltd.", L"212-555-0142", 0),
+        Listed(L"Benedikt L\u00F6we", L"Bramblewood Freight Ltd.", L"212-555-0144", 1),
+        Listed(L"Carla Whitcombe", L"Calder & Finch LLP", L"617-555-0118", 2),
+        Listed(L"Okafor, Desmond \"Des\"", L"Calder & Finch LLP", L"617-555-0120", 3),
+        Listed(L"Elena S\u00F8rby", L"Lindqvist Marine AS", L"503-555-0163", 4),
+        Listed(L"Farid Haddad", L"Lindqvist Marine AS", L"503-555-0165", 5),
+        Listed(L"Greta Pennyfeather", L"Orchard Lane Bakery", L"415-555-0102", 6),
+        Listed(L"Hiroshi Tanabe", L"Tessaract Optics Inc.", L"408-555-0176", 7),
+        Listed(L"Ingrid Castellano", L"Tessaract Optics Inc.", L"408-555-0178", 8),
+        Listed(L"Nils Vandermeer", L"Quillon Insurance Group", L"646-555-0153", 9),
+        Listed(L"Odette Lamarque", L"Quillon Insurance Group", L"646-555-0155", 10),
+        Listed(L"Tamsin Greaves", L"Marigold Travel", L"206-555-0112", 11),
+        Listed(L"Logistics partners", L"", L"", 6000, kGroup),
+        Listed(L"Suppliers", L"", L"", 6001, kGroup),
+        Listed(L"Legal and insurance", L"", L"", 6002, kGroup),
+    };
+    EXPECT_EQ(ByIdentifierAndKey(listed), expected);
+
+    std::vector<Row> members;
+    std::copy_if(legalOpen.begin(), legalOpen.end(), std::back_inserter(members),
+                 [](const Row& row) { return row.identifier == 6002; });
+    EXPECT_EQ(ByIdentifierAndKey(members),
+              (std::vector<Row>{
+                  Listed(L"Legal and insurance", L"", L"", 6002, kGroupOpen),
+                  Listed(L"Carla Whitcombe", L"Calder & Finch LLP", L"617-555-0118", 6002, kMember, L"U0003"),
+                  Listed(L"Okafor, Desmond \"Des\"", L"Calder & Finch LLP", L"617-555-0120", 6002, kMember, L"U0004"),
+                  Listed(L"Nils Vandermeer", L"Quillon Insurance Group", L"646-555-0153", 6002, kMember, L"U0010"),
+                  Listed(L"Odette Lamarque", L"Quillon Insurance Group", L"646-555-0155", 6002, kMember, L"U0011"),
+              }));
+}
+
+TEST_F(FaxbookSheetTest, ABrokenCsvLeavesNoFiles)
+{
+    const std::wstring folder = harness::ProgramFolder() + L"faxbook-broken\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const std::wstring& name : harness::FolderFiles(folder))
+        DeleteFileW((folder + name).c_str());
+    harness::WriteFileBytes(folder + L"book.csv",
+                            harness::Bytes{'n', 'a', 'm', 'e', '\n', '"', 'A', 'n', 'n', '\n'});
+    EXPECT_EQ(RunFaxbook(L"import \"" + folder + L"book.csv\" --prefix " + prefix + L" --out \"" + folder + L".\""), 1);
+    EXPECT_EQ(harness::FolderFiles(folder), (std::vector<std::wstring>{L"book.csv"}));
+}
+
+}  // namespace
