@@ -122,4 +122,18 @@ TEST_F(FaxbookSheetTest, ABrokenCsvLeavesNoFiles)
     EXPECT_EQ(harness::FolderFiles(folder), (std::vector<std::wstring>{L"book.csv"}));
 }
 
+TEST_F(FaxbookSheetTest, ImportReplacesEarlierFiles)
+{
+    const std::wstring folder = harness::ProgramFolder() + L"faxbook-again";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    harness::WriteFileBytes(folder + L"\\" + prefix + L"USER.DAT", harness::Bytes(5, 'x'));
+    harness::WriteFileBytes(folder + L"\\CountInfo.bin", harness::Bytes(3, 'x'));
+    ASSERT_EQ(RunFaxbook(L"import \"" + harness::ProgramFolder() + L"faxbook-sample\\book.csv\" --prefix " + prefix +
+                         L" --out \"" + folder + L"\""),
+              0);
+    EXPECT_EQ(harness::ReadFileBytes(folder + L"\\" + prefix + L"USER.DAT")->size(), 12 * sizeof(UserRecord));
+    EXPECT_EQ(harness::ReadFileBytes(folder + L"\\CountInfo.bin"), (harness::Bytes{0, 0, 0, 0, 12, 0, 3, 0}));
+    EXPECT_EQ(harness::FolderFiles(folder).size(), 3u);
+}
+
 }  // namespace

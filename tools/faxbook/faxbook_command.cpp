@@ -208,7 +208,9 @@ int Dump(const Options& options, std::ostream& out, std::ostream& err)
         out << DumpCsv(kind, bytes, options.count);
         return kExitOk;
     }
-    out << DumpJson(path, kind, bytes, options.count).dump(2) << "\n";
+    // A path that is not UTF-8 is shown with U+FFFD instead of failing.
+    out << DumpJson(path, kind, bytes, options.count).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+        << "\n";
     return kExitOk;
 }
 
@@ -244,9 +246,7 @@ int Check(const Options& options, std::ostream& out, std::ostream& err)
     return kExitOk;
 }
 
-} // namespace
-
-int RunFaxbook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty())
         return UsageError(err, "no command: import, dump or check");
@@ -266,4 +266,18 @@ int RunFaxbook(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (command == "check")
         return Check(options, out, err);
     return UsageError(err, "unknown command \"" + command + "\": import, dump or check");
+}
+
+} // namespace
+
+int RunFaxbook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    // Paths the platform cannot take and memory running out end here, not in
+    // a crash.
+    try {
+        return RunCommand(args, out, err);
+    } catch (const std::exception& failure) {
+        err << "faxbook: " << failure.what() << "\n";
+        return kExitFiles;
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "faxsheet/core/settings_records.h"
 #include "faxsheet/cover/cover_settings.h"
+#include "tests/native/faxbook/scratch_folder.h"
 #include "tests/native/test_records.h"
 #include "tools/faxbook/faxbook_command.h"
 #include "tools/faxbook/record_check.h"
@@ -201,6 +202,17 @@ TEST(FaxbookCheck, TheCommandPrintsFindingsAndExitsWithOne)
     std::ostringstream out, err;
     EXPECT_EQ(RunFaxbook({"check", "/nonexistent/AX100USER.DAT"}, out, err), kExitFiles);
     EXPECT_NE(err.str().find("cannot be opened"), std::string::npos) << err.str();
+}
+
+TEST(FaxbookCheck, APathThatIsNotUtf8IsDumpedWithAReplacementCharacter)
+{
+    faxbook_testing::ScratchFolder folder("path");
+    const std::string path = folder.file("odd\xFF" "USER.DAT");
+    faxbook_testing::WriteBytes(path, BytesOf(User(u"U0001", u"Ann")));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunFaxbook({"dump", path}, out, err), kExitOk) << err.str();
+    EXPECT_NE(out.str().find("odd\xEF\xBF\xBDUSER.DAT"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\"name\": \"Ann\""), std::string::npos) << out.str();
 }
 
 TEST(FaxbookCheck, DumpAndCheckTakeFilesOfAnyLengthAndContent)
