@@ -217,12 +217,14 @@ TEST(FaxbookCheck, APathThatIsNotUtf8IsDumpedWithAReplacementCharacter)
 
 TEST(FaxbookCheck, DumpAndCheckTakeFilesOfAnyLengthAndContent)
 {
-    // Every kind, every length up to three records and a bit, in bytes that
-    // hold no terminator anywhere (0x41) and bytes that are all 0xFF.
+    // Every kind, lengths around each record and field boundary up to three
+    // records, in bytes that hold no terminator anywhere (0x41) and bytes that
+    // are all 0xFF.
     for (RecordKind kind : {RecordKind::user, RecordKind::group, RecordKind::recipient, RecordKind::count,
                             RecordKind::cover}) {
         for (std::uint8_t fill : {std::uint8_t{0x41}, std::uint8_t{0xFF}}) {
-            for (std::size_t size = 0; size <= 3 * sizeof(UserRecord) + 3; size += (size < 40 ? 1 : 37)) {
+            for (std::size_t size : {0, 1, 2, 3, 5, 6, 7, 8, 9, 15, 16, 17, 147, 148, 149, 747, 748, 749, 939, 940, 941,
+                                     1495, 1496, 1497, 1633, 1634, 1635, 1880, 2244, 2823}) {
                 const Bytes bytes(size, fill);
                 for (std::optional<std::int16_t> count :
                      {std::optional<std::int16_t>(), std::optional<std::int16_t>(-5), std::optional<std::int16_t>(2),

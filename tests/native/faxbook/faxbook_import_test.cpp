@@ -249,6 +249,31 @@ TEST(FaxbookImport, LimitsAreReachedWithoutError)
     }
 }
 
+TEST(FaxbookImport, AnyBytesGiveABookOrAnErrorWithItsPlace)
+{
+    // Texts made of the bytes that matter to the reader, after a sound header.
+    const char alphabet[] = {',', '"', '\n', '\r', ';', 'a', ' ', '\0', '\xC3', '\xA9', '\xFF', '\xF0', '\x9F'};
+    std::uint32_t state = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = round % 2 == 0 ? kHeader : std::string();
+        const std::size_t length = round % 200;
+        for (std::size_t i = 0; i < length; ++i) {
+            state = state * 1103515245u + 12345u;
+            text += alphabet[(state >> 16) % sizeof alphabet];
+        }
+        AddressBook book;
+        ImportError error;
+        if (ImportCsvBook(text, book, error)) {
+            EXPECT_EQ(book.counts.userCount, static_cast<std::int16_t>(book.users.size()));
+            for (const GroupRecord& group : book.groups)
+                EXPECT_EQ(group.memberKeys[kMemberKeysUnits - 1], 0);
+        } else {
+            EXPECT_GE(error.line, 1u) << round;
+            EXPECT_FALSE(error.message.empty()) << round;
+        }
+    }
+}
+
 TEST(FaxbookImport, TheLastUserGetsKeyU1000)
 {
     AddressBook book;
