@@ -133,7 +133,7 @@ TEST_F(FaxbookSheetTest, ImportReplacesEarlierFiles)
               0);
     EXPECT_EQ(harness::ReadFileBytes(folder + L"\\" + prefix + L"USER.DAT")->size(), 12 * sizeof(UserRecord));
     EXPECT_EQ(harness::ReadFileBytes(folder + L"\\CountInfo.bin"), (harness::Bytes{0, 0, 0, 0, 12, 0, 3, 0}));
-    EXPECT_EQ(harness::FolderFiles(folder).size(), 3u);
+    EXPECT_EQ(harness::FolderFiles(folder + L"\\").size(), 3u);  // no temporaries left
 }
 
 }  // namespace
