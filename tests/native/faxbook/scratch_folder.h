@@ -1,5 +1,6 @@
 // A folder of its own for one test, removed afterwards, and small file helpers.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
