@@ -60,15 +60,15 @@ bool WholeRecords(const std::string& name, std::size_t bytes, std::size_t record
 }
 
 // Checks a count of CountInfo.bin against the records its file holds.
-bool CountFits(std::int16_t count, std::size_t records, const char* kinds, const std::string& fileName,
-               std::string& problem)
+bool CountFits(std::int16_t count, std::size_t records, const char* kind, const char* kinds,
+               const std::string& fileName, std::string& problem)
 {
     if (count < 0) {
         problem = "CountInfo.bin counts " + std::to_string(count) + " " + kinds + ", a count cannot be negative";
         return false;
     }
     if (static_cast<std::size_t>(count) > records) {
-        problem = "CountInfo.bin counts " + std::to_string(count) + " " + kinds + " but " +
+        problem = "CountInfo.bin counts " + Plural(static_cast<std::size_t>(count), kind, kinds) + " but " +
                   (fileName.empty() ? std::string("there is no group file")
                                     : fileName + " holds " + std::to_string(records));
         return false;
@@ -137,8 +137,8 @@ RecordProfileResult ReadRecordProfile(const std::wstring& folder, Profile& profi
             return RecordProfileResult::Refused;
         }
         std::memcpy(&counts, countBytes.data(), sizeof counts);
-        if (!CountFits(counts.userCount, userRecords, "users", userLabel, problem) ||
-            !CountFits(counts.groupCount, groupRecords, "groups", groupLabel, problem))
+        if (!CountFits(counts.userCount, userRecords, "user", "users", userLabel, problem) ||
+            !CountFits(counts.groupCount, groupRecords, "group", "groups", groupLabel, problem))
             return RecordProfileResult::Refused;
         userCount = static_cast<std::size_t>(counts.userCount);
         groupCount = static_cast<std::size_t>(counts.groupCount);
