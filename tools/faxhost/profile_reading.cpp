@@ -222,3 +222,12 @@ bool ReadProfile(const std::wstring& folder, Profile& profile, std::vector<std::
         profile.logo = text;
     return true;
 }
+
+bool ReadProfile(const std::wstring& folder, Profile& profile, std::vector<std::string>& notes)
+{
+    std::string problem;
+    if (ReadProfile(folder, profile, notes, problem))
+        return true;
+    notes.push_back(problem);
+    return false;
+}

@@ -15,3 +15,7 @@
 // Returns false with `problem` when `folder` is given and does not exist, or
 // when its record files are refused.
 bool ReadProfile(const std::wstring& folder, Profile& profile, std::vector<std::string>& notes, std::string& problem);
+
+// The same, for callers that only need to know whether the profile is usable:
+// the reason of a refusal becomes the last note.
+bool ReadProfile(const std::wstring& folder, Profile& profile, std::vector<std::string>& notes);
