@@ -16,6 +16,7 @@
 #include "tools/faxhost/record_writing.h"
 #include "tools/faxhost/result_printing.h"
 #include "tools/faxhost/scripted_session.h"
+#include "tools/faxhost/session_report.h"
 #include "tools/faxhost/text_slots.h"
 
 namespace {
@@ -33,10 +34,13 @@ void PrintUsage()
 {
     Print("usage: faxhost [--profile DIR] [--dll PATH] [--scripted] [--shots DIR]\n"
                 "  --profile DIR  read users.txt, groups.txt, sender.txt, paper.txt and template.ini\n"
-                "                 from DIR (default: the sample profile built into faxhost.exe)\n"
+                "                 from DIR (default: the sample profile built into faxhost.exe); a DIR\n"
+                "                 with <PREFIX>USER.DAT (and <PREFIX>GROUP.DAT, CountInfo.bin) gives\n"
+                "                 the address book as records, the other files then default to the sample's\n"
                 "  --dll PATH     the library to show (default: AX100REC.dll next to faxhost.exe)\n"
                 "  --scripted     take a picture of each page and press OK by itself\n"
-                "  --shots DIR    where --scripted saves its pictures (default: the current folder)\n"
+                "  --shots DIR    where --scripted saves its pictures, and after OK report.txt and\n"
+                "                 cover-sheet.png (default: the current folder)\n"
                 "exit status: 0 done, 1 profile, folders or library unusable, 2 bad arguments,\n"
                 "             3 the scripted session did not go through\n");
 }
@@ -83,13 +87,15 @@ int wmain(int argc, wchar_t** argv)
 
     Profile profile;
     std::vector<std::string> notes;
-    if (!ReadProfile(options.profileFolder, profile, notes)) {
-        Print("faxhost: no profile folder %s\n", Utf8FromWide(options.profileFolder).c_str());
+    std::string problem;
+    if (!ReadProfile(options.profileFolder, profile, notes, problem)) {
+        Print("faxhost: %s\n", problem.c_str());
         return 1;
     }
     Print("profile: %s: %u users, %u groups, sender %s\n", Utf8FromWide(profile.origin).c_str(),
                 static_cast<unsigned>(profile.users.size()), static_cast<unsigned>(profile.groups.size()),
                 Utf8FromSlot(profile.sender.name).c_str());
+    Print("profile: address book from %s\n", profile.addressBook.c_str());
     for (const std::string& note : notes)
         Print("profile: %s\n", note.c_str());
 
@@ -126,9 +132,10 @@ int wmain(int argc, wchar_t** argv)
     }
 
     ScriptedSession* session = nullptr;
+    const std::wstring shots = FullPath(options.shotsFolder);
     if (options.scripted) {
-        const std::wstring shots = FullPath(options.shotsFolder);
         CreateDirectoryW(shots.c_str(), nullptr);
+        ClearSessionReport(shots);
         session = StartScriptedSession(shots, profile.logo.empty() ? L"" : places.driverFolder + L"logo.bmp");
         if (session == nullptr) {
             Print("faxhost: cannot start the scripted session\n");
@@ -138,9 +145,11 @@ int wmain(int argc, wchar_t** argv)
     }
 
     const INT_PTR result = getReciverInfo();
-    const bool sessionClean = session == nullptr || FinishScriptedSession(session);
+    bool sessionClean = session == nullptr || FinishScriptedSession(session);
 
     PrintSheetResult(result, places);
     FreeLibrary(library);
+    if (options.scripted && result > 0)
+        sessionClean = WriteSessionReport(shots, places, profile) && sessionClean;
     return sessionClean ? 0 : 3;
 }

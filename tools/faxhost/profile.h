@@ -10,8 +10,10 @@
 
 struct Profile {
     std::wstring origin;                // the profile folder, or "embedded default"
-    std::vector<UserRecord> users;      // users.txt
-    std::vector<GroupRecord> groups;    // groups.txt
+    std::string addressBook;            // where users and groups came from, for the console
+    std::vector<UserRecord> users;      // users.txt, or <PREFIX>USER.DAT
+    std::vector<GroupRecord> groups;    // groups.txt, or <PREFIX>GROUP.DAT
+    std::uint8_t countHead[4] = {};     // bytes 0-3 of a CountInfo.bin, passed on as they are
     UserRecord sender{};                // sender.txt
     std::int16_t paperWidth = 2159;     // paper.txt, tenths of a millimetre
     std::int16_t paperLength = 2794;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tools/faxhost/profile_files.h"
+#include "tools/faxhost/record_profile.h"
 #include "tools/faxhost/text_slots.h"
 
 namespace {
@@ -161,15 +162,24 @@ void ReadPaper(const std::string& text, Profile& profile, std::vector<std::strin
 
 } // namespace
 
-bool ReadProfile(const std::wstring& folder, Profile& profile, std::vector<std::string>& notes)
+bool ReadProfile(const std::wstring& folder, Profile& profile, std::vector<std::string>& notes, std::string& problem)
 {
     if (!folder.empty()) {
         const DWORD attributes = GetFileAttributesW(folder.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            problem = "no profile folder " + Utf8FromWide(folder);
             return false;
+        }
     }
     profile = Profile();
     profile.origin = folder.empty() ? L"embedded default" : folder;
+
+    const RecordProfileResult records =
+        folder.empty() ? RecordProfileResult::Absent : ReadRecordProfile(folder, profile, notes, problem);
+    if (records == RecordProfileResult::Refused) {
+        problem = "the address book in " + Utf8FromWide(folder) + " is refused: " + problem;
+        return false;
+    }
 
     std::string text;
     auto read = [&](const wchar_t* name) {
@@ -178,21 +188,50 @@ bool ReadProfile(const std::wstring& folder, Profile& profile, std::vector<std::
         notes.push_back(Utf8FromWide(name) + ": missing, its part keeps its default");
         return false;
     };
-    if (read(L"users.txt"))
-        ReadUsers(text, profile, notes);
-    if (read(L"groups.txt"))
-        ReadGroups(text, profile, notes);
-    if (read(L"sender.txt"))
+    // Beside record files the other files are optional: what is missing comes
+    // from the sample profile.
+    auto readOrSample = [&](const wchar_t* name) {
+        if (ReadProfileFile(folder, name, text))
+            return true;
+        if (ReadProfileFile(std::wstring(), name, text)) {
+            notes.push_back(Utf8FromWide(name) + ": not in the folder, the sample profile's is used");
+            return true;
+        }
+        return read(name);
+    };
+    if (records == RecordProfileResult::Read) {
+        for (const wchar_t* ignored : {L"users.txt", L"groups.txt"}) {
+            if (ReadProfileFile(folder, ignored, text))
+                notes.push_back(Utf8FromWide(ignored) + ": ignored, the record files are the address book");
+        }
+    } else {
+        profile.addressBook = folder.empty() ? "sample users.txt, groups.txt" : "text files users.txt, groups.txt";
+        if (read(L"users.txt"))
+            ReadUsers(text, profile, notes);
+        if (read(L"groups.txt"))
+            ReadGroups(text, profile, notes);
+    }
+    const bool fallBack = records == RecordProfileResult::Read;
+    if (fallBack ? readOrSample(L"sender.txt") : read(L"sender.txt"))
         ReadSender(text, profile, notes);
-    if (read(L"paper.txt"))
+    if (fallBack ? readOrSample(L"paper.txt") : read(L"paper.txt"))
         ReadPaper(text, profile, notes);
-    if (read(L"template.ini"))
+    if (fallBack ? readOrSample(L"template.ini") : read(L"template.ini"))
         profile.templateText = text;
-    if (read(L"logo.bmp"))
+    if (fallBack ? readOrSample(L"logo.bmp") : read(L"logo.bmp"))
         profile.logo = text;
     // The help file belongs to the driver rather than to the user: a profile
     // folder may bring its own, else the one built into faxhost is installed.
     if (ReadProfileFile(folder, L"help.chm", text) || ReadProfileFile(L"", L"help.chm", text))
         profile.helpFile = text;
     return true;
+}
+
+bool ReadProfile(const std::wstring& folder, Profile& profile, std::vector<std::string>& notes)
+{
+    std::string problem;
+    if (ReadProfile(folder, profile, notes, problem))
+        return true;
+    notes.push_back(problem);
+    return false;
 }

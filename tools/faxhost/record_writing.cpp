@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "faxsheet/core/settings_records.h"
 #include "faxsheet/cover/cover_settings.h"
 #include "tools/faxhost/file_writing.h"
@@ -79,6 +81,7 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
                       (profile.orientation == 1 ? "portrait" : "landscape") + "), the rest as saved");
 
     CountRecord counts{};
+    std::memcpy(counts.reserved, profile.countHead, sizeof counts.reserved);
     counts.userCount = static_cast<std::int16_t>(profile.users.size());
     counts.groupCount = static_cast<std::int16_t>(profile.groups.size());
     if (!WriteBinaryValue(places, L"CountInfo", &counts, sizeof counts)) {

@@ -1,0 +1,218 @@
+#include "tools/faxhost/cover_printing.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#include "faxsheet/core/heap_block.h"
+#include "faxsheet/core/settings_store.h"
+#include "faxsheet/core/sheet_context.h"
+#include "faxsheet/cover/cover_renderer.h"
+#include "faxsheet/cover/preview_geometry.h"
+#include "faxsheet/destinations/record_arrays.h"
+#include "tools/faxhost/file_writing.h"
+#include "tools/faxhost/png_writing.h"
+
+namespace {
+
+// The preview's square, as large as the Cover Sheet page gives it.
+constexpr int kPreviewSquare = 160;
+constexpr int kSmallestPage = 16;
+constexpr int kLargestPage = 1000;
+constexpr int kBitmapInfoHeaderBytes = 40;
+
+// The orientation code the renderer gets, and the page fitted into the
+// preview's square, exactly as the preview computes them.
+int FittedPage(const CoverSheetSettings& cover, PreviewRect& page)
+{
+    page = PreviewSquare({0, 0, kPreviewSquare, kPreviewSquare});
+    return FitPageInPreview(page, cover.paperWidth, cover.paperLength, cover.orientation);
+}
+
+// A zero-filled sheet context that owns a copy of the cover record, the
+// recipients as the destinations chosen one by one, and the names of the
+// driver folder and model prefix. Null when a block cannot be allocated.
+SheetContext* PrintingContext(const SheetResult& result, const HostPlaces& places)
+{
+    auto* context = static_cast<SheetContext*>(AllocateZeroed(sizeof(SheetContext)));
+    if (context == nullptr)
+        return nullptr;
+    context->instance = GetModuleHandleW(nullptr);
+    context->coverSettings = static_cast<CoverSheetSettings*>(AllocateZeroed(sizeof(CoverSheetSettings)));
+    context->counts = static_cast<CountRecord*>(AllocateZeroed(sizeof(CountRecord)));
+    bool filled = context->coverSettings != nullptr && context->counts != nullptr &&
+                  places.driverFolder.size() < kDriverFolderUnits && places.modelPrefix.size() < kModelPrefixUnits;
+    if (filled) {
+        *context->coverSettings = result.cover;
+        *context->counts = result.counts;
+        wcsncpy(context->driverFolder, places.driverFolder.c_str(), kDriverFolderUnits - 1);
+        wcsncpy(context->modelPrefix, places.modelPrefix.c_str(), kModelPrefixUnits - 1);
+    }
+    for (const UserRecord& user : result.recipients) {
+        if (!filled)
+            break;
+        filled = AppendRecord(context->destinationUsers, context->destinationUserCount, user, ProcessHeapBlocks());
+    }
+    context->recipientCount = context->destinationUserCount;
+    if (!filled) {
+        ReleaseSheetContext(context);
+        return nullptr;
+    }
+    return context;
+}
+
+// The inserted image at its zoom and position on the page, as the preview
+// places it, kept inside the page's edges.
+void DrawInsertedImage(HDC target, SheetContext& context)
+{
+    const CoverSheetSettings& cover = *context.coverSettings;
+    wchar_t path[kImagePathUnits + 1] = {};
+    for (std::size_t i = 0; i < kImagePathUnits && cover.imagePath[i] != 0; ++i)
+        path[i] = static_cast<wchar_t>(cover.imagePath[i]);
+    context.imageFile = ReadBitmapFile(path, &context.imageColorTableBytes);
+    if (context.imageFile == nullptr)
+        return;
+    const auto* info = static_cast<const BITMAPINFOHEADER*>(context.imageFile);
+    const std::int16_t* r = cover.previewPageRect;
+    ImagePlacementInput input = {};
+    input.page = {r[0], r[1], r[2], r[3]};
+    input.width = info->biWidth;
+    input.height = info->biHeight;
+    input.zoom = cover.imageZoom;
+    input.x = cover.imageX;
+    input.y = cover.imageY;
+    const ImagePlacement placed = PlaceCoverImage(input);
+    if (!placed.drawn)
+        return;
+    const int imageHeight = info->biHeight < 0 ? -info->biHeight : info->biHeight;
+    const int sourceWidth = placed.sourceWidth < info->biWidth ? placed.sourceWidth : info->biWidth;
+    const int sourceHeight = placed.sourceHeight < imageHeight ? placed.sourceHeight : imageHeight;
+    const void* pixels =
+        static_cast<const unsigned char*>(context.imageFile) + kBitmapInfoHeaderBytes + context.imageColorTableBytes;
+    const int mode = SetStretchBltMode(target, HALFTONE);
+    SetBrushOrgEx(target, 0, 0, nullptr);
+    StretchDIBits(target, placed.x + 2, placed.y + 2, placed.width, placed.height, 0, 0, sourceWidth, sourceHeight,
+                  pixels, reinterpret_cast<const BITMAPINFO*>(info), DIB_RGB_COLORS, SRCCOPY);
+    SetStretchBltMode(target, mode);
+    HGDIOBJ firstPen = SelectObject(target, GetStockObject(WHITE_PEN));
+    HGDIOBJ firstBrush = SelectObject(target, GetStockObject(WHITE_BRUSH));
+    Rectangle(target, r[2] - 2, r[1] + 1, r[2], r[3]);
+    Rectangle(target, r[0] + 1, r[3] - 2, r[2], r[3]);
+    SelectObject(target, firstPen);
+    SelectObject(target, firstBrush);
+}
+
+// Each pixel of the 32-bit top-down DIB becomes a scale x scale block of RGB.
+std::vector<std::uint8_t> EnlargedRgb(const std::uint8_t* pixels, int width, int height, int scale)
+{
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * scale * height * scale * 3);
+    for (int y = 0; y < height * scale; ++y) {
+        for (int x = 0; x < width * scale; ++x) {
+            const std::uint8_t* from = pixels + (static_cast<std::size_t>(y / scale) * width + x / scale) * 4;
+            std::uint8_t* to = rgb.data() + (static_cast<std::size_t>(y) * width * scale + x) * 3;
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+    }
+    return rgb;
+}
+
+} // namespace
+
+CoverPicture CoverPictureSize(const CoverSheetSettings& cover)
+{
+    CoverPicture picture;
+    const std::int16_t* r = cover.previewPageRect;
+    picture.pageWidth = r[2] - r[0];
+    picture.pageHeight = r[3] - r[1];
+    auto usable = [](int side) { return side >= kSmallestPage && side <= kLargestPage; };
+    if (!usable(picture.pageWidth) || !usable(picture.pageHeight)) {
+        PreviewRect page{};
+        FittedPage(cover, page);
+        picture.pageWidth = page.right - page.left;
+        picture.pageHeight = page.bottom - page.top;
+    }
+    picture.width = (picture.pageWidth + 2 * kCoverPrintMargin) * kCoverPrintScale;
+    picture.height = (picture.pageHeight + 2 * kCoverPrintMargin) * kCoverPrintScale;
+    return picture;
+}
+
+bool SaveCoverSheetPicture(const SheetResult& result, const HostPlaces& places, const std::wstring& path,
+                           CoverPicture& picture, std::string& error)
+{
+    if (result.cover.coverStyle == 0) {
+        error = "no cover sheet chosen";
+        return false;
+    }
+    picture = CoverPictureSize(result.cover);
+    SheetContext* context = PrintingContext(result, places);
+    if (context == nullptr) {
+        error = "no memory for the cover sheet";
+        return false;
+    }
+    CoverSheetSettings& cover = *context->coverSettings;
+    const std::int16_t page[4] = {
+        static_cast<std::int16_t>(kCoverPrintMargin), static_cast<std::int16_t>(kCoverPrintMargin),
+        static_cast<std::int16_t>(kCoverPrintMargin + picture.pageWidth),
+        static_cast<std::int16_t>(kCoverPrintMargin + picture.pageHeight)};
+    std::memcpy(cover.previewPageRect, page, sizeof page);
+    PreviewRect fitted{};
+    const int orientation = FittedPage(cover, fitted);
+
+    const int width = picture.pageWidth + 2 * kCoverPrintMargin;
+    const int height = picture.pageHeight + 2 * kCoverPrintMargin;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC target = bitmap != nullptr ? CreateCompatibleDC(screen) : nullptr;
+    ReleaseDC(nullptr, screen);
+    if (target == nullptr) {
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
+        ReleaseSheetContext(context);
+        error = "cannot make a bitmap for the cover sheet";
+        return false;
+    }
+    HGDIOBJ first = SelectObject(target, bitmap);
+    RECT all = {0, 0, width, height};
+    HBRUSH face = CreateSolidBrush(RGB(212, 208, 200));
+    FillRect(target, &all, face);
+    DeleteObject(face);
+    // The paper's edge, as the preview draws it around the miniature.
+    HGDIOBJ firstPen = SelectObject(target, GetStockObject(BLACK_PEN));
+    HGDIOBJ firstBrush = SelectObject(target, GetStockObject(WHITE_BRUSH));
+    Rectangle(target, page[0], page[1], page[2] + 1, page[3] + 1);
+    SelectObject(target, firstPen);
+    SelectObject(target, firstBrush);
+    RenderCoverSheet(target, cover, orientation, *context);
+    if (cover.imageEnabled != 0 && cover.imagePath[0] != 0)
+        DrawInsertedImage(target, *context);
+    GdiFlush();
+
+    const std::vector<std::uint8_t> rgb =
+        EnlargedRgb(static_cast<const std::uint8_t*>(bits), width, height, kCoverPrintScale);
+    SelectObject(target, first);
+    DeleteDC(target);
+    DeleteObject(bitmap);
+    ReleaseRenderCanvas();
+    ReleaseSheetContext(context);
+
+    const std::vector<std::uint8_t> png =
+        EncodePng(static_cast<std::uint32_t>(picture.width), static_cast<std::uint32_t>(picture.height), rgb.data());
+    if (!WriteFileBytes(path, png.data(), png.size())) {
+        error = "cannot write the file";
+        return false;
+    }
+    return true;
+}
