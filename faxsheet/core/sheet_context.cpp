@@ -5,6 +5,7 @@
 #include "faxsheet/core/settings_store.h"
 #include "faxsheet/core/sheet_save.h"
 #include "faxsheet/destinations/record_counts.h"
+#include "faxsheet/destinations/sort_keys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -136,6 +137,7 @@ void ReleaseSheetContext(SheetContext* context)
         return;
     if (context->drawDib != nullptr)
         DrawDibClose(context->drawDib);
+    ReleaseSortKeyCache(context->sortKeys);
     if (context->previewDC != nullptr)
         DeleteDC(context->previewDC);
     for (HGDIOBJ object : {static_cast<HGDIOBJ>(context->previewBitmap), static_cast<HGDIOBJ>(context->blackPen),

@@ -14,6 +14,8 @@
 #include "faxsheet/cover/cover_settings.h"
 #include "faxsheet/destinations/address_records.h"
 
+struct SortKeyCache;
+
 constexpr int kDestinationPageIndex = 0;
 constexpr int kCoverPageIndex = 1;
 constexpr std::size_t kDriverFolderUnits = 260;
@@ -54,6 +56,7 @@ struct SheetContext {
     HDRAWDIB drawDib;
     std::int32_t recipientCount;
     std::int32_t zoomLimit;
+    SortKeyCache* sortKeys;  // made by the first sort of a list
 };
 
 // How a page's acceptance of OK ended.

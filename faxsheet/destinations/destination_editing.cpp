@@ -112,10 +112,11 @@ void MoveGroup(HWND page, int source, int target, SheetContext* context)
     HWND list = List(page, source);
     DeleteRow(list, row);
     const int moved = kGroupIdentifierBase + slot;
-    for (int at = 0; at < RowCount(list);) {
+    for (int at = 0, rows = RowCount(list); at < rows;) {
         const int identifier = RowIdentifier(list, at);
         if (identifier == moved) {
             DeleteRow(list, at);
+            --rows;
             continue;
         }
         if (identifier > moved)
@@ -227,10 +228,11 @@ void RemoveGroupMember(HWND page, int side, SheetContext* context)
 void ShowGroupMembers(HWND page, int side, int identifier, SheetContext* context)
 {
     HWND list = List(page, side);
-    for (int row = 0; row < RowCount(list);) {
+    for (int row = 0, rows = RowCount(list); row < rows;) {
         const int image = RowImage(list, row);
         if (image == LIST_IMAGE_MEMBER) {
             DeleteRow(list, row);
+            --rows;
             continue;
         }
         if (image == LIST_IMAGE_GROUP_OPEN)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "faxsheet/core/sheet_context.h"
 #include "faxsheet/destinations/destination_lists.h"
 #include "faxsheet/destinations/list_order.h"
 #include "faxsheet/destinations/sort_keys.h"
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr int kSortableColumns = 20;
+// Enough for every text of both lists in a few columns (1000 users, 1000
+// groups); a sheet that has sorted more starts its cache again.
+constexpr std::size_t kCachedSortKeys = 8192;
 
 struct ListSorting {
     ListSortState state;
@@ -100,12 +104,22 @@ void SortList(HWND page, int listId)
         }
         // Rows go by their texts' sort keys, which order as CompareText
         // orders the texts; should the platform give no key, by the texts.
-        std::vector<std::u16string> sortKeys(static_cast<std::size_t>(rows));
-        bool byKeys = true;
-        for (int row = 0; row < rows && byKeys; ++row)
-            byKeys = SortKeyOf(texts[row].c_str(), sortKeys[row]);
-        for (int row = 0; row < rows; ++row)
-            keys[row].text = byKeys ? sortKeys[row].c_str() : reinterpret_cast<const char16_t*>(texts[row].c_str());
+        // The sheet keeps the keys it made, so a text's key is made once.
+        SheetContext* context = GetSheetContext(page);
+        if (context != nullptr && context->sortKeys == nullptr)
+            context->sortKeys = new SortKeyCache;
+        bool byKeys = context != nullptr;
+        if (byKeys)
+            TrimSortKeyCache(*context->sortKeys, kCachedSortKeys);
+        for (int row = 0; row < rows && byKeys; ++row) {
+            const std::u16string* key = CachedSortKey(*context->sortKeys, texts[row].c_str());
+            byKeys = key != nullptr;
+            keys[row].text = byKeys ? key->c_str() : nullptr;
+        }
+        if (!byKeys) {
+            for (int row = 0; row < rows; ++row)
+                keys[row].text = reinterpret_cast<const char16_t*>(texts[row].c_str());
+        }
         const std::vector<std::size_t> order =
             ListOrder(keys, sorting->state.sortDirection, byKeys ? CompareSortKeys : CompareText);
 

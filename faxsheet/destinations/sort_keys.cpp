@@ -40,3 +40,28 @@ int CompareSortKeys(const char16_t* first, const char16_t* second)
     }
     return *first < *second ? -1 : *first > *second ? 1 : 0;
 }
+
+const std::u16string* CachedSortKey(SortKeyCache& cache, const wchar_t* text)
+{
+    const auto found = cache.keys.find(text);
+    if (found != cache.keys.end())
+        return &found->second;
+    std::u16string key;
+    if (!SortKeyOf(text, key))
+        return nullptr;
+    return &cache.keys.emplace(text, std::move(key)).first->second;
+}
+
+void TrimSortKeyCache(SortKeyCache& cache, std::size_t limit)
+{
+    const unsigned long locale = GetThreadLocale();
+    if (cache.keys.size() > limit || cache.locale != locale) {
+        cache.keys.clear();
+        cache.locale = locale;
+    }
+}
+
+void ReleaseSortKeyCache(SortKeyCache* cache)
+{
+    delete cache;
+}
