@@ -57,6 +57,8 @@ void InitDestinationPage(HWND page)
     }
     SelectListItem(users, 0);
 
+    PrepareSortKeys(page);
+
     SendDlgItemMessageW(page, IDC_DEST_NAME, EM_LIMITTEXT, kNameLimit, 0);
     SendDlgItemMessageW(page, IDC_DEST_FAX, EM_LIMITTEXT, kFaxNumberLimit, 0);
     UpdateDestinationCount(page, context);

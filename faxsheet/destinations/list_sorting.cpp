@@ -84,6 +84,33 @@ void SetSortState(HWND page, int listId, int column, bool flip)
     sorting->state = {GetDlgItem(page, listId), static_cast<std::int16_t>(column), direction};
 }
 
+void PrepareSortKeys(HWND page)
+{
+    SheetContext* context = GetSheetContext(page);
+    if (context == nullptr)
+        return;
+    try {
+        if (context->sortKeys == nullptr)
+            context->sortKeys = new SortKeyCache;
+        SortKeyCache& cache = *context->sortKeys;
+        TrimSortKeyCache(cache, kCachedSortKeys);
+        wchar_t text[kFieldUnits + 1];
+        for (std::int16_t user = 0; user < context->addressBookUserCount; ++user) {
+            const UserRecord& record = context->addressBookUsers[user];
+            for (const auto* field : {&record.name, &record.companyName, &record.faxNumber}) {
+                SlotToText(*field, text);
+                CachedSortKey(cache, text);
+            }
+        }
+        for (std::int16_t group = 0; group < context->availableGroupCount; ++group) {
+            SlotToText(context->availableGroups[group].groupName, text);
+            CachedSortKey(cache, text);
+        }
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the keys are made when a sort needs them.
+    }
+}
+
 void SortList(HWND page, int listId)
 {
     const ListSorting* sorting = SortingOf(listId);

@@ -18,3 +18,7 @@ void SetSortState(HWND page, int listId, int column, bool flip);
 // Sorts the list by its sort state: groups with their member rows first, then
 // typed destinations, then users, each by the sort column's text.
 void SortList(HWND page, int listId);
+// Makes the sort keys of the texts the address book's rows show (names,
+// companies, fax numbers, group names) while the sheet opens, so that the
+// first sort by any column finds them made.
+void PrepareSortKeys(HWND page);
