@@ -38,37 +38,44 @@ std::string Narrow(const std::wstring& text)
 
 // Runs faxhost.exe from beside the test program with `arguments` and collects
 // what it prints. The host ends on its own: a scripted session gives up and
-// cancels when the sheet does not go through.
+// cancels when the sheet does not go through. Its output goes to a file, not
+// a pipe: a program the host starts (Wine's desktop process, when the host
+// is the first to show a window) may inherit the handle and keep it open
+// after the host has ended, so a pipe would never report its end.
 HostRun RunHost(const std::wstring& arguments)
 {
     HostRun run;
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+    wchar_t folder[MAX_PATH] = {};
+    wchar_t outputPath[MAX_PATH] = {};
+    if (GetTempPathW(MAX_PATH, folder) == 0 || GetTempFileNameW(folder, L"fxh", 0, outputPath) == 0)
         return run;
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE output = CreateFileW(outputPath, GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (output == INVALID_HANDLE_VALUE)
+        return run;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     std::wstring commandLine = L"\"" + harness::ProgramFolder() + L"faxhost.exe\" " + arguments;
     PROCESS_INFORMATION process = {};
-    const BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
-    CloseHandle(writeEnd);
-    if (started) {
-        char buffer[4096];
-        DWORD read = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0)
-            run.output.append(buffer, read);
+    if (CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &run.exitCode);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
+        // The host wrote through the same file object: read it from the start.
+        SetFilePointer(output, 0, nullptr, FILE_BEGIN);
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(output, buffer, sizeof buffer, &read, nullptr) && read > 0)
+            run.output.append(buffer, read);
     }
-    CloseHandle(readEnd);
+    CloseHandle(output);
     return run;
 }
 

@@ -1,5 +1,10 @@
 // The host's printing: printf-style text, UTF-8, one write per call.
 #pragma once
+#include <cstdarg>
+#include <string>
+
+// What printf would write for `format` and `args`.
+std::string FormatText(const char* format, va_list args);
 
 // Formats like printf and writes the bytes to standard output in one piece.
 // The text goes out unchanged as UTF-8: through a pipe as it is, and on a

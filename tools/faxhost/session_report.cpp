@@ -23,16 +23,8 @@ void Line(std::string& report, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
+    report += FormatText(format, args);
     va_end(args);
-    if (length > 0) {
-        std::vector<char> text(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(text.data(), text.size(), format, again);
-        report.append(text.data(), static_cast<std::size_t>(length));
-    }
-    va_end(again);
     report += '\n';
 }
 
