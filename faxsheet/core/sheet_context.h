@@ -56,7 +56,7 @@ struct SheetContext {
     HDRAWDIB drawDib;
     std::int32_t recipientCount;
     std::int32_t zoomLimit;
-    SortKeyCache* sortKeys;  // made by the first sort of a list
+    SortKeyCache* sortKeys;  // the lists' sort keys, made when first needed
 };
 
 // How a page's acceptance of OK ended.
