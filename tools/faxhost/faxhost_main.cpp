@@ -33,8 +33,9 @@ struct HostOptions {
 void PrintUsage()
 {
     Print("usage: faxhost [--profile DIR] [--dll PATH] [--scripted] [--shots DIR]\n"
-                "  --profile DIR  read users.txt, groups.txt, sender.txt, paper.txt and template.ini\n"
-                "                 from DIR (default: the sample profile built into faxhost.exe); a DIR\n"
+                "  --profile DIR  read users.txt, groups.txt, sender.txt, paper.txt, template.ini and,\n"
+                "                 if there, logo.bmp and help.chm from DIR (default: the sample profile\n"
+                "                 built into faxhost.exe, with the built help file); a DIR\n"
                 "                 with <PREFIX>USER.DAT (and <PREFIX>GROUP.DAT, CountInfo.bin) gives\n"
                 "                 the address book as records, the other files then default to the sample's\n"
                 "  --dll PATH     the library to show (default: AX100REC.dll next to faxhost.exe)\n"
