@@ -128,17 +128,8 @@ bool SaveStyle(HDC screen, SheetContext& context, CoverSheetSettings& settings, 
     RenderCoverSheet(target, settings, orientation, context);
     GdiFlush();
 
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width * scale) * height * scale * 3);
-    const auto* pixels = static_cast<const std::uint8_t*>(bits);
-    for (int y = 0; y < height * scale; ++y) {
-        for (int x = 0; x < width * scale; ++x) {
-            const std::uint8_t* from = pixels + (static_cast<std::size_t>(y / scale) * width + x / scale) * 4;
-            std::uint8_t* to = rgb.data() + (static_cast<std::size_t>(y) * width * scale + x) * 3;
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-        }
-    }
+    const std::vector<std::uint8_t> rgb =
+        RgbFromDibPixels(static_cast<const std::uint8_t*>(bits), width, height, scale);
     SelectObject(target, first);
     DeleteDC(target);
     DeleteObject(bitmap);

@@ -105,22 +105,6 @@ void DrawInsertedImage(HDC target, SheetContext& context)
     SelectObject(target, firstBrush);
 }
 
-// Each pixel of the 32-bit top-down DIB becomes a scale x scale block of RGB.
-std::vector<std::uint8_t> EnlargedRgb(const std::uint8_t* pixels, int width, int height, int scale)
-{
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * scale * height * scale * 3);
-    for (int y = 0; y < height * scale; ++y) {
-        for (int x = 0; x < width * scale; ++x) {
-            const std::uint8_t* from = pixels + (static_cast<std::size_t>(y / scale) * width + x / scale) * 4;
-            std::uint8_t* to = rgb.data() + (static_cast<std::size_t>(y) * width * scale + x) * 3;
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-        }
-    }
-    return rgb;
-}
-
 } // namespace
 
 CoverPicture CoverPictureSize(const CoverSheetSettings& cover)
@@ -201,7 +185,7 @@ bool SaveCoverSheetPicture(const SheetResult& result, const HostPlaces& places, 
     GdiFlush();
 
     const std::vector<std::uint8_t> rgb =
-        EnlargedRgb(static_cast<const std::uint8_t*>(bits), width, height, kCoverPrintScale);
+        RgbFromDibPixels(static_cast<const std::uint8_t*>(bits), width, height, kCoverPrintScale);
     SelectObject(target, first);
     DeleteDC(target);
     DeleteObject(bitmap);

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "tools/faxhost/console_output.h"
+#include "tools/faxhost/own_windows.h"
 #include "tools/faxhost/text_slots.h"
 #include "tools/faxhost/window_shot.h"
 
@@ -18,36 +19,14 @@ constexpr DWORD kWaitMilliseconds = 3000;
 constexpr DWORD kPollMilliseconds = 100;
 constexpr DWORD kSettleMilliseconds = 500;
 
-struct HelpWindowSearch {
-    const wchar_t* className;
-    HWND found;
-};
-
-BOOL CALLBACK MatchHelpWindow(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<HelpWindowSearch*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window))
-        return TRUE;
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    if (std::wcscmp(name, search->className) != 0)
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 // The visible top-level window of the class in this process, waited for a
 // short while; null when none appears.
 HWND WaitForHelpWindow(const wchar_t* className)
 {
     const ULONGLONG deadline = GetTickCount64() + kWaitMilliseconds;
     do {
-        HelpWindowSearch search{className, nullptr};
-        EnumWindows(MatchHelpWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found != nullptr)
-            return search.found;
+        if (HWND found = FindOwnWindow(className, nullptr))
+            return found;
         Sleep(kPollMilliseconds);
     } while (GetTickCount64() < deadline);
     return nullptr;

@@ -83,3 +83,18 @@ std::vector<std::uint8_t> EncodePng(std::uint32_t width, std::uint32_t height, c
     PutChunk(png, "IEND", {});
     return png;
 }
+
+std::vector<std::uint8_t> RgbFromDibPixels(const std::uint8_t* pixels, int width, int height, int scale)
+{
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * scale * height * scale * 3);
+    for (int y = 0; y < height * scale; ++y) {
+        for (int x = 0; x < width * scale; ++x) {
+            const std::uint8_t* from = pixels + (static_cast<std::size_t>(y / scale) * width + x / scale) * 4;
+            std::uint8_t* to = rgb.data() + (static_cast<std::size_t>(y) * width * scale + x) * 3;
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+    }
+    return rgb;
+}

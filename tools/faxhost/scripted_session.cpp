@@ -9,6 +9,7 @@
 #include "faxsheet/resources/faxsheet_ids.h"
 #include "tools/faxhost/console_output.h"
 #include "tools/faxhost/help_session.h"
+#include "tools/faxhost/own_windows.h"
 #include "tools/faxhost/text_slots.h"
 #include "tools/faxhost/window_shot.h"
 
@@ -35,35 +36,10 @@ void Report(const std::string& line)
     Print("scripted: %s\n", line.c_str());
 }
 
-struct DialogSearch {
-    const wchar_t* caption;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<DialogSearch*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window))
-        return TRUE;
-    wchar_t text[128] = {};
-    GetClassNameW(window, text, 128);
-    if (std::wcscmp(text, L"#32770") != 0)
-        return TRUE;
-    GetWindowTextW(window, text, 128);
-    if (std::wcscmp(text, search->caption) != 0)
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 // The visible top-level dialog of this process with the caption, or null.
 HWND FindDialog(const wchar_t* caption)
 {
-    DialogSearch search{caption, nullptr};
-    EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindOwnWindow(L"#32770", caption);
 }
 
 BOOL CALLBACK KeepLongestStatic(HWND child, LPARAM param)

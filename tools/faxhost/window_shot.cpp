@@ -45,14 +45,7 @@ bool SaveWindowShot(HWND window, const std::wstring& path)
         ReleaseDC(window, source);
     GdiFlush();
 
-    // Blue, green, red, unused in the DIB; red, green, blue in the PNG.
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-    const auto* pixel = static_cast<const std::uint8_t*>(bits);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-        rgb[i * 3 + 0] = pixel[i * 4 + 2];
-        rgb[i * 3 + 1] = pixel[i * 4 + 1];
-        rgb[i * 3 + 2] = pixel[i * 4 + 0];
-    }
+    const std::vector<std::uint8_t> rgb = RgbFromDibPixels(static_cast<const std::uint8_t*>(bits), width, height, 1);
     SelectObject(canvas, previous);
     DeleteObject(bitmap);
     DeleteDC(canvas);
