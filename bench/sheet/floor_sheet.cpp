@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,11 @@ constexpr int kMembersPerGroup = 50;
 struct FloorState {
     const Profile* profile = nullptr;
     HMODULE faxsheet = nullptr;
-    int direction[2] = {1, 1};
+    int direction[2] = {1, 1};  // of each list's last column click
     int recipients = 0;
+    // Each row's place among all rows by name (as the page orders them), by
+    // row: users by slot, then groups by slot.
+    std::vector<int> nameRank;
 };
 FloorState g_floor;
 
@@ -34,13 +39,23 @@ std::wstring Text(const char16_t* slot, std::size_t units)
     return text;
 }
 
-// Groups first, then users; within a class by identifier in the direction.
+int NameRank(LPARAM identifier)
+{
+    const std::size_t row = identifier >= kGroupBase
+                                ? g_floor.profile->users.size() + static_cast<std::size_t>(identifier - kGroupBase)
+                                : static_cast<std::size_t>(identifier);
+    return row < g_floor.nameRank.size() ? g_floor.nameRank[row] : 0;
+}
+
+// Groups first, then users; within a class by name in the direction.
 int CALLBACK CompareFloorRows(LPARAM first, LPARAM second, LPARAM direction)
 {
     const int byClass = static_cast<int>(second / 1000 - first / 1000);
     if (byClass != 0)
         return byClass;
-    return (first < second ? -1 : first > second ? 1 : 0) * static_cast<int>(direction);
+    const int firstRank = NameRank(first);
+    const int secondRank = NameRank(second);
+    return (firstRank < secondRank ? -1 : firstRank > secondRank ? 1 : 0) * static_cast<int>(direction);
 }
 
 void Sort(HWND list, int direction)
@@ -139,14 +154,21 @@ void InitFloorPage(HWND page)
     SetUpList(destinations);
     SetUpList(users);
     SendMessageW(users, WM_SETREDRAW, FALSE, 0);
+    // Largest name first, so that the sorted style places every row at the
+    // top without walking the list.
     const int userCount = static_cast<int>(g_floor.profile->users.size());
-    for (int u = 0; u < userCount; ++u)
-        InsertUser(users, u, LIST_IMAGE_USER, u, false);
-    for (int g = 0; g < static_cast<int>(g_floor.profile->groups.size()); ++g)
-        InsertGroup(users, g, LIST_IMAGE_GROUP);
+    std::vector<int> rows(g_floor.nameRank.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::sort(rows.begin(), rows.end(), [](int a, int b) { return g_floor.nameRank[a] > g_floor.nameRank[b]; });
+    for (const int row : rows) {
+        if (row < userCount)
+            InsertUser(users, row, LIST_IMAGE_USER, row, false);
+        else
+            InsertGroup(users, row - userCount, LIST_IMAGE_GROUP);
+    }
     SendMessageW(users, WM_SETREDRAW, TRUE, 0);
-    Sort(users, g_floor.direction[0]);
-    Sort(destinations, g_floor.direction[1]);
+    Sort(users, 1);
+    Sort(destinations, 1);
     Select(users, 0);
     SendDlgItemMessageW(page, IDC_DEST_NAME, EM_LIMITTEXT, 32, 0);
     SendDlgItemMessageW(page, IDC_DEST_FAX, EM_LIMITTEXT, 32, 0);
@@ -173,7 +195,7 @@ void MoveRow(HWND page, int fromId, int toId)
     SendMessageW(to, WM_SETREDRAW, TRUE, 0);
     Select(from, row);
     Select(to, 0);
-    Sort(to, g_floor.direction[Side(toId)]);
+    Sort(to, 1);
     g_floor.recipients += fromId == IDC_DEST_USER_LIST ? 1 : -1;
     ShowCount(page);
 }
@@ -215,7 +237,7 @@ void ToggleMembers(HWND list)
         }
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    Sort(list, g_floor.direction[Side(GetDlgCtrlID(list))]);
+    Sort(list, 1);
 }
 
 INT_PTR CALLBACK FloorPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
@@ -277,8 +299,26 @@ INT_PTR CALLBACK EmptyPageProc(HWND, UINT, WPARAM, LPARAM)
 
 } // namespace
 
+void PrepareFloorSheet(const Profile& profile)
+{
+    std::vector<std::wstring> names;
+    for (const UserRecord& user : profile.users)
+        names.push_back(Text(user.name, kFieldUnits));
+    for (const GroupRecord& group : profile.groups)
+        names.push_back(Text(group.groupName, kFieldUnits));
+    std::vector<int> byName(names.size());
+    std::iota(byName.begin(), byName.end(), 0);
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](int a, int b) { return lstrcmpW(names[a].c_str(), names[b].c_str()) < 0; });
+    g_floor.nameRank.assign(names.size(), 0);
+    for (std::size_t place = 0; place < byName.size(); ++place)
+        g_floor.nameRank[static_cast<std::size_t>(byName[place])] = static_cast<int>(place);
+}
+
 INT_PTR ShowFloorSheet(HMODULE faxsheet, const Profile& profile)
 {
+    if (g_floor.nameRank.size() != profile.users.size() + profile.groups.size())
+        PrepareFloorSheet(profile);
     g_floor.profile = &profile;
     g_floor.faxsheet = faxsheet;
     g_floor.recipients = 0;

@@ -8,6 +8,9 @@
 
 #include "tools/faxhost/profile.h"
 
+// Orders the profile's rows by name as the library's page does; once, before
+// the floor sheet is shown (that work is the library's, not the platform's).
+void PrepareFloorSheet(const Profile& profile);
 // Shows the floor sheet modally (like GetReciverInfo) for the profile; the
 // templates and images come from the library module `faxsheet`.
 INT_PTR ShowFloorSheet(HMODULE faxsheet, const Profile& profile);

@@ -2,7 +2,7 @@
 // the real DLL, and the same list operations on a floor sheet that does only
 // what the platform's list views need. Prints a table; --json writes it too.
 //
-//   sheetbench.exe [--users N] [--groups N] [--runs N] [--json path]
+//   sheetbench.exe [--users N] [--groups N] [--runs N] [--first-calls N] [--json path]
 #include <windows.h>
 
 #include <atomic>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/sheet/bench_profile.h"
+#include "bench/sheet/first_call.h"
 #include "bench/sheet/floor_sheet.h"
 #include "bench/sheet/process_memory.h"
 #include "bench/sheet/sheet_operations.h"
@@ -27,12 +28,16 @@ namespace {
 constexpr double kOpenBudgetMs = 100;
 constexpr double kStepBudgetMs = 16.7;
 constexpr double kMebibyte = 1024.0 * 1024.0;
+const char* const kFirstOpenFigure = "open sheet, first call of the process";
 
 struct Options {
     int users = 1000;
     int groups = 200;
     int runs = 7;
+    int firstCalls = 5;       // fresh processes timing the first sheet of a process, each sheet
     std::wstring json;
+    std::wstring firstCallOf; // in a first-call process: "library" or "floor"
+    std::wstring firstCallOut;
 };
 
 bool ReadOptions(int argc, wchar_t** argv, Options& options)
@@ -46,13 +51,23 @@ bool ReadOptions(int argc, wchar_t** argv, Options& options)
             options.groups = _wtoi(argv[++i]);
         else if (option == L"--runs" && hasValue)
             options.runs = _wtoi(argv[++i]);
+        else if (option == L"--first-calls" && hasValue)
+            options.firstCalls = _wtoi(argv[++i]);
         else if (option == L"--json" && hasValue)
             options.json = argv[++i];
+        else if (option == L"--first-call" && hasValue)
+            options.firstCallOf = argv[++i];
+        else if (option == L"--first-call-out" && hasValue)
+            options.firstCallOut = argv[++i];
         else
             return false;
     }
+    const bool firstCallProcess = !options.firstCallOf.empty() || !options.firstCallOut.empty();
+    if (firstCallProcess &&
+        ((options.firstCallOf != L"library" && options.firstCallOf != L"floor") || options.firstCallOut.empty()))
+        return false;
     return options.users >= 1 && options.users <= 1000 && options.groups >= 1 && options.groups <= 1000 &&
-           options.runs >= 1;
+           options.runs >= 1 && options.firstCalls >= 0;
 }
 
 using SheetCall = INT_PTR (*)();
@@ -103,15 +118,18 @@ void Collect(std::vector<Figure>& figures, const std::string& name, double value
     }
 }
 
-std::vector<Figure> EmptyFigures()
+std::vector<Figure> EmptyFigures(bool firstCalls)
 {
     std::vector<Figure> figures;
     for (const char* name : {kOpenFigure, kKeystrokeFigure, kAddUserFigure, kRemoveUserFigure, kAddGroupFigure,
                              kRemoveGroupFigure, kExpandGroupFigure, kSortUsersFigure, kSortDestinationsFigure,
-                             kPageSwitchFigure, kPreviewFigure, kDragFigure, kSaveFigure}) {
+                             kPageSwitchFigure, kPreviewFigure, kDragFigure, kSaveFigure, kFirstOpenFigure}) {
+        if (!firstCalls && name == kFirstOpenFigure)
+            continue;
         Figure figure;
         figure.name = name;
-        const bool whole = figure.name == kOpenFigure || figure.name == kPageSwitchFigure || figure.name == kSaveFigure;
+        const bool whole = figure.name == kOpenFigure || figure.name == kPageSwitchFigure ||
+                           figure.name == kSaveFigure || figure.name == kFirstOpenFigure;
         figure.budgetMs = whole ? kOpenBudgetMs : kStepBudgetMs;
         figures.push_back(figure);
     }
@@ -166,7 +184,8 @@ int wmain(int argc, wchar_t** argv)
 {
     Options options;
     if (!ReadOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: sheetbench.exe [--users 1..1000] [--groups 1..1000] [--runs N] [--json path]\n");
+        std::fprintf(stderr, "usage: sheetbench.exe [--users 1..1000] [--groups 1..1000] [--runs N] "
+                             "[--first-calls N] [--json path]\n");
         return 2;
     }
     const std::wstring dllPath = ExeFolder() + FAXSHEET_DLL_NAME;
@@ -177,7 +196,8 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
     const Profile profile = MakeBenchProfile(options.users, options.groups);
-    if (!WriteBenchProfile(profile, places, error)) {
+    const bool firstCallProcess = !options.firstCallOf.empty();
+    if (!firstCallProcess && !WriteBenchProfile(profile, places, error)) {
         std::fprintf(stderr, "sheetbench: %s\n", error.c_str());
         return 1;
     }
@@ -188,10 +208,20 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "sheetbench: cannot load %s\n", Utf8FromWide(dllPath).c_str());
         return 1;
     }
+    PrepareFloorSheet(profile);
+    if (firstCallProcess) {
+        const bool floor = options.firstCallOf == L"floor";
+        const double ms = floor ? TimeFirstOpen([&] { return ShowFloorSheet(library, profile); })
+                                : TimeFirstOpen(getReciverInfo);
+        FILE* out = _wfopen(options.firstCallOut.c_str(), L"wb");
+        if (ms < 0 || out == nullptr)
+            return 1;
+        std::fprintf(out, "%.3f\n", ms);
+        return std::fclose(out) == 0 ? 0 : 1;
+    }
     const PrivateBytes baseline = ReadPrivateBytes();
 
-    // A first call finds where the preview puts the image (for the drag), and
-    // shows what the first sheet of a process costs.
+    // A first call finds where the preview puts the image (for the drag).
     SessionPlan plan;
     plan.users = options.users;
     CallTimes first = TimeOneCall(getReciverInfo, plan);
@@ -208,7 +238,7 @@ int wmain(int argc, wchar_t** argv)
     SessionPlan floorPlan = plan;
     floorPlan.coverPage = false;
     floorPlan.identifiersFollowSlots = false;
-    std::vector<Figure> figures = EmptyFigures();
+    std::vector<Figure> figures = EmptyFigures(options.firstCalls > 0);
     PrivateBytes after = ReadPrivateBytes();
     for (int run = 0; run < options.runs; ++run) {
         WriteSavedCoverRecord(profile, places);
@@ -232,12 +262,30 @@ int wmain(int argc, wchar_t** argv)
         for (const auto& [name, ms] : floorTimes.timings)
             Collect(figures, name, ms, true);
     }
+
+    // The first sheet of a process, the library's and the floor's in turn,
+    // each in a process of its own.
+    const std::wstring addressBook =
+        L" --users " + std::to_wstring(options.users) + L" --groups " + std::to_wstring(options.groups);
+    for (int call = 0; call < options.firstCalls; ++call) {
+        for (const bool floor : {false, true}) {
+            if (!floor)
+                WriteSavedCoverRecord(profile, places);
+            double ms = 0;
+            if (!RunFirstCallProcess((floor ? L"--first-call floor" : L"--first-call library") + addressBook, ms,
+                                     error)) {
+                std::fprintf(stderr, "sheetbench: %s\n", error.c_str());
+                return 1;
+            }
+            Collect(figures, kFirstOpenFigure, ms, floor);
+        }
+    }
     const double peakBytes = static_cast<double>(after.peak) - static_cast<double>(baseline.now);
     const double memoryBudget = 3.0 * static_cast<double>(AddressBookBytes(profile)) + 8 * kMebibyte;
 
-    std::printf("sheetbench: %d users, %d groups (%.0f KiB address book), %d runs; first call opened in %.1f ms\n",
-                options.users, options.groups, AddressBookBytes(profile) / 1024.0, options.runs, first.openMs);
-    std::printf("%-24s %9s %9s %8s %9s %7s  %s\n", "figure", "median", "worst", "budget", "floor", "ratio",
+    std::printf("sheetbench: %d users, %d groups (%.0f KiB address book), %d runs, %d first calls\n", options.users,
+                options.groups, AddressBookBytes(profile) / 1024.0, options.runs, options.firstCalls);
+    std::printf("%-38s %9s %9s %8s %9s %7s  %s\n", "figure", "median", "worst", "budget", "floor", "ratio",
                 "within budget");
     std::string json = "[\n";
     for (const Figure& figure : figures) {
@@ -245,7 +293,7 @@ int wmain(int argc, wchar_t** argv)
         const double worst = Worst(figure.samples);
         const bool hasFloor = !figure.floorSamples.empty();
         const double floor = hasFloor ? Median(figure.floorSamples) : 0;
-        std::printf("%-24s %9.2f %9.2f %8.1f %9s %7s  %s\n", figure.name.c_str(), median, worst, figure.budgetMs,
+        std::printf("%-38s %9.2f %9.2f %8.1f %9s %7s  %s\n", figure.name.c_str(), median, worst, figure.budgetMs,
                     hasFloor ? Number(floor).c_str() : "-",
                     hasFloor && floor > 0 ? Number(median / floor).c_str() : "-",
                     Verdict(median, figure.budgetMs, hasFloor ? floor : 0));
@@ -254,16 +302,13 @@ int wmain(int argc, wchar_t** argv)
                 ", \"floor_ms\": " + (hasFloor ? Number(floor) : "null") +
                 ", \"runs\": " + std::to_string(figure.samples.size()) + "},\n";
     }
-    std::printf("%-24s %8.2f MiB (baseline %.2f MiB), budget %.2f MiB: %s\n", "peak private bytes",
+    std::printf("%-38s %8.2f MiB (baseline %.2f MiB), budget %.2f MiB: %s\n", "peak private bytes",
                 peakBytes / kMebibyte, baseline.now / kMebibyte, memoryBudget / kMebibyte,
                 peakBytes <= memoryBudget ? "within budget" : "OVER budget");
     json += std::string("  {\"name\": \"sheet: peak private bytes\", \"median_ms\": null, \"worst_ms\": null, ") +
             "\"budget_ms\": null, \"floor_ms\": null, \"runs\": 2, \"peak_bytes\": " +
             std::to_string(static_cast<long long>(peakBytes)) +
-            ", \"budget_bytes\": " + std::to_string(static_cast<long long>(memoryBudget)) + "},\n";
-    json += "  {\"name\": \"sheet: open sheet, first call of the process\", \"median_ms\": " + Number(first.openMs) +
-            ", \"worst_ms\": " + Number(first.openMs) + ", \"budget_ms\": " + Number(kOpenBudgetMs) +
-            ", \"floor_ms\": null, \"runs\": 1}\n]\n";
+            ", \"budget_bytes\": " + std::to_string(static_cast<long long>(memoryBudget)) + "}\n]\n";
 
     if (!options.json.empty()) {
         FILE* out = _wfopen(options.json.c_str(), L"wb");

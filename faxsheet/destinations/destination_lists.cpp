@@ -122,18 +122,6 @@ int InsertGroupRow(HWND list, const GroupRecord& group, int image, int identifie
     return SetListRow(list, 0, image, 0, text, identifier);
 }
 
-void FillUserRows(HWND list, const UserRecord* users, std::int16_t count)
-{
-    for (std::int16_t slot = 0; slot < count; ++slot)
-        InsertUserRow(list, users[slot], LIST_IMAGE_USER, slot, false);
-}
-
-void FillGroupRows(HWND list, const GroupRecord* groups, std::int16_t count)
-{
-    for (std::int16_t slot = 0; slot < count; ++slot)
-        InsertGroupRow(list, groups[slot], LIST_IMAGE_GROUP, kGroupIdentifierBase + slot);
-}
-
 int RowCount(HWND list)
 {
     return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
@@ -217,12 +205,15 @@ int GetCurrentItem(HWND page, int listId)
 int FindMarkedItem(HWND list)
 {
     SetFocus(list);
-    const int rows = RowCount(list);
-    for (int row = 0; row < rows; ++row) {
-        if (SendMessageW(list, LVM_GETITEMSTATE, row, kMarkedStates) != 0)
-            return row;
+    // The first row in any marked state: the list finds the first row in
+    // each state without a message per row.
+    int first = -1;
+    for (const UINT state : {LVNI_FOCUSED, LVNI_SELECTED, LVNI_CUT, LVNI_DROPHILITED}) {
+        const int row = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), state));
+        if (row >= 0 && (first < 0 || row < first))
+            first = row;
     }
-    return -1;
+    return first;
 }
 
 void SelectListItem(HWND list, int position)

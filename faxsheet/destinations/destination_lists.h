@@ -36,8 +36,6 @@ int SetListRow(HWND list, int row, int image, int column, const wchar_t* text, i
 // Rows of users (name, company, fax number; the key too when `withKey`).
 int InsertUserRow(HWND list, const UserRecord& user, int image, int identifier, bool withKey);
 int InsertGroupRow(HWND list, const GroupRecord& group, int image, int identifier);
-void FillUserRows(HWND list, const UserRecord* users, std::int16_t count);
-void FillGroupRows(HWND list, const GroupRecord* groups, std::int16_t count);
 
 int RowCount(HWND list);
 // The row's identifier (lParam) and image (iImage), -1 each when it has none.

@@ -45,10 +45,10 @@ void InitDestinationPage(HWND page)
     HWND users = GetDlgItem(page, IDC_DEST_USER_LIST);
     SetUpListView(GetDlgItem(page, IDC_DEST_DESTINATION_LIST), context->instance);
     SetUpListView(users, context->instance);
+    PrepareSortKeys(page);
     SetListRedraw(users, false);
     SendMessageW(users, LVM_DELETEALLITEMS, 0, 0);
-    FillUserRows(users, context->availableUsers, context->availableUserCount);
-    FillGroupRows(users, context->availableGroups, context->availableGroupCount);
+    FillAddressBookRows(page, users);
     SetListRedraw(users, true);
 
     for (int listId : {IDC_DEST_USER_LIST, IDC_DEST_DESTINATION_LIST}) {
@@ -56,8 +56,6 @@ void InitDestinationPage(HWND page)
         SortList(page, listId);
     }
     SelectListItem(users, 0);
-
-    PrepareSortKeys(page);
 
     SendDlgItemMessageW(page, IDC_DEST_NAME, EM_LIMITTEXT, kNameLimit, 0);
     SendDlgItemMessageW(page, IDC_DEST_FAX, EM_LIMITTEXT, kFaxNumberLimit, 0);

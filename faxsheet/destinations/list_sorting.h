@@ -22,3 +22,10 @@ void SortList(HWND page, int listId);
 // companies, fax numbers, group names) while the sheet opens, so that the
 // first sort by any column finds them made.
 void PrepareSortKeys(HWND page);
+// Fills the User/Group List with the address book's users (identifier: slot)
+// and groups (kGroupIdentifierBase + slot). Its sorted style places each new
+// row before the first row from the top whose name is not smaller, walking
+// the rows to find it; given the largest names first, every walk ends at the
+// first row. The order the rows come in never shows: SortList orders rows by
+// class, text and identifier.
+void FillAddressBookRows(HWND page, HWND list);

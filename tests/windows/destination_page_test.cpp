@@ -128,6 +128,25 @@ TEST_F(DestinationPageTest, StartsWithGroupsAboveUsersAndTheFirstRowCurrent)
     EXPECT_FALSE(canRemove);
 }
 
+// Rows with the same name start in the address book's order, however the
+// list received them.
+TEST_F(DestinationPageTest, EqualNamesStartInAddressBookOrder)
+{
+    users = {MakeUser(L"K0", L"Bob", L"Co 1", L"1"), MakeUser(L"K1", L"Ann", L"Co 2", L"2"),
+             MakeUser(L"K2", L"Bob", L"Co 3", L"3"), MakeUser(L"K3", L"", L"Co 4", L"4"),
+             MakeUser(L"K4", L"Ann", L"Co 5", L"5"), MakeUser(L"K5", L"Bob", L"Co 6", L"6")};
+    groups = {MakeGroup(L"Team", L"K0;"), MakeGroup(L"Crew", L"K1;"), MakeGroup(L"Team", L"K2;")};
+    WriteBook();
+    std::vector<Row> left;
+    OpenSheet([&](HWND sheet) {
+        left = PageDriver(sheet).Rows(kUserList);
+        ui::PressSheetButton(sheet, PSBTN_CANCEL);
+    });
+    EXPECT_EQ(left, (std::vector<Row>{GroupRow(groups[1], 6001), GroupRow(groups[0], 6000), GroupRow(groups[2], 6002),
+                                      UserRow(users[3], 3), UserRow(users[1], 1), UserRow(users[4], 4),
+                                      UserRow(users[0], 0), UserRow(users[2], 2), UserRow(users[5], 5)}));
+}
+
 TEST_F(DestinationPageTest, MovesKeepIdentifiersEqualToSlotsAndTheNextRowCurrent)
 {
     users = {MakeUser(L"K0", L"Ann", L"Co", L"100"), MakeUser(L"K1", L"Bob", L"Co", L"101"),
