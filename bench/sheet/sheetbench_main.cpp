@@ -33,7 +33,7 @@ const char* const kFirstOpenFigure = "open sheet, first call of the process";
 struct Options {
     int users = 1000;
     int groups = 200;
-    int runs = 7;
+    int runs = 11;
     int firstCalls = 5;       // fresh processes timing the first sheet of a process, each sheet
     std::wstring json;
     std::wstring firstCallOf; // in a first-call process: "library" or "floor"

@@ -256,7 +256,13 @@ void PaintCoverPreview(HWND page)
 {
     PAINTSTRUCT paint = {};
     HDC surface = BeginPaint(page, &paint);
-    if (surface != nullptr)
+    // Only a paint that reaches the preview draws it (the platform also sends
+    // paints with nothing to update). What drawing stores (the page's and the
+    // image's places, a lowered zoom) changes only with the settings, and
+    // every change of those repaints the preview.
+    const RECT area = ControlRect(page, IDC_COVER_PREVIEW_AREA);
+    RECT reached = {};
+    if (surface != nullptr && IntersectRect(&reached, &paint.rcPaint, &area))
         DrawCoverPreview(page, surface);
     EndPaint(page, &paint);
 }

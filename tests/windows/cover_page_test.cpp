@@ -196,7 +196,7 @@ TEST_F(CoverPageTest, ThePreviewShowsTheSheetsTheFoldAndTheImageWhereItsRectangl
 {
     StoreImage(saved, imagePath);
     StoreSaved();
-    COLORREF insideImage = 0, pageMiddle = 0, surround = 0, insideFold = 0;
+    COLORREF insideImage = 0, pageMiddle = 0, surround = 0, insideFold = 0, damagedMiddle = 1, repaintedMiddle = 0;
     int foldLine = 255;
     std::int16_t p[4] = {}, i[4] = {};
     // First the places: the preview writes them into the record, saved at OK.
@@ -228,6 +228,14 @@ TEST_F(CoverPageTest, ThePreviewShowsTheSheetsTheFoldAndTheImageWhereItsRectangl
         pageMiddle = at((p[0] + p[2]) / 2, p[1] + (p[3] - p[1]) * 2 / 3);
         insideFold = at(p[2] - 26, p[3] - 26);
         foldLine = DarkestAround(window, area.left + p[2] - 15, area.top + p[3] - 15);
+        // A paint of a small part of the preview draws that part again.
+        const int x = area.left + (p[0] + p[2]) / 2, y = area.top + p[1] + (p[3] - p[1]) * 2 / 3;
+        const RECT damaged = {x - 3, y - 3, x + 3, y + 3};
+        FillRect(window, &damaged, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        damagedMiddle = GetPixel(window, x, y);
+        InvalidateRect(page, &damaged, FALSE);
+        UpdateWindow(page);
+        repaintedMiddle = GetPixel(window, x, y);
         ReleaseDC(page, window);
     }, false);
     EXPECT_GT(GetRValue(insideImage), 150);
@@ -235,6 +243,8 @@ TEST_F(CoverPageTest, ThePreviewShowsTheSheetsTheFoldAndTheImageWhereItsRectangl
     EXPECT_EQ(pageMiddle, RGB(255, 255, 255));
     EXPECT_EQ(insideFold, RGB(255, 255, 255));
     EXPECT_LT(foldLine, 64);
+    EXPECT_EQ(damagedMiddle, RGB(0, 0, 0));
+    EXPECT_EQ(repaintedMiddle, RGB(255, 255, 255));
 }
 
 TEST_F(CoverPageTest, DraggingTheImageSetsItsPosition)
