@@ -117,47 +117,48 @@ void FillAddressBookRows(HWND page, HWND list)
     const SheetContext* context = GetSheetContext(page);
     if (context == nullptr)
         return;
-    const std::int16_t users = context->availableUserCount;
-    const std::int16_t groups = context->availableGroupCount;
-    // Rows by name key, largest first: users are 0..users-1, groups follow.
-    std::vector<int> rows;
-    try {
-        std::vector<const std::u16string*> keys;
-        if (context->sortKeys != nullptr) {
-            wchar_t text[kFieldUnits + 1];
-            for (int row = 0; row < users + groups; ++row) {
-                if (row < users)
-                    SlotToText(context->availableUsers[row].name, text);
-                else
-                    SlotToText(context->availableGroups[row - users].groupName, text);
-                const std::u16string* key = CachedSortKey(*context->sortKeys, text);
-                if (key == nullptr)
-                    break;
-                keys.push_back(key);
-            }
-        }
-        if (keys.size() == static_cast<std::size_t>(users + groups)) {
-            rows.resize(keys.size());
-            for (std::size_t row = 0; row < rows.size(); ++row)
-                rows[row] = static_cast<int>(row);
-            std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-                return CompareSortKeys(keys[a]->c_str(), keys[b]->c_str()) > 0;
-            });
-        }
-    } catch (const std::bad_alloc&) {
-        rows.clear();
-    }
-    if (rows.empty()) {
-        // No keys: the address book's order.
-        for (int row = 0; row < users + groups; ++row)
-            rows.push_back(row);
-    }
-    for (const int row : rows) {
+    // Rows 0..users-1 are the users, the groups follow.
+    const int users = context->availableUserCount;
+    const int rows = users + context->availableGroupCount;
+    auto insert = [&](int row) {
         if (row < users)
             InsertUserRow(list, context->availableUsers[row], LIST_IMAGE_USER, row, false);
         else
             InsertGroupRow(list, context->availableGroups[row - users], LIST_IMAGE_GROUP,
                            kGroupIdentifierBase + row - users);
+    };
+    std::vector<int> byName;
+    try {
+        std::vector<const std::u16string*> keys;
+        wchar_t text[kFieldUnits + 1];
+        for (int row = 0; row < rows && context->sortKeys != nullptr; ++row) {
+            if (row < users)
+                SlotToText(context->availableUsers[row].name, text);
+            else
+                SlotToText(context->availableGroups[row - users].groupName, text);
+            const std::u16string* key = CachedSortKey(*context->sortKeys, text);
+            if (key == nullptr)
+                break;
+            keys.push_back(key);
+        }
+        if (keys.size() == static_cast<std::size_t>(rows)) {
+            byName.resize(keys.size());
+            for (int row = 0; row < rows; ++row)
+                byName[row] = row;
+            std::stable_sort(byName.begin(), byName.end(), [&](int a, int b) {
+                return CompareSortKeys(keys[a]->c_str(), keys[b]->c_str()) > 0;
+            });
+        }
+    } catch (const std::bad_alloc&) {
+        byName.clear();
+    }
+    if (byName.size() == static_cast<std::size_t>(rows)) {
+        for (const int row : byName)
+            insert(row);
+    } else {
+        // No keys: the address book's order, each row walking the list.
+        for (int row = 0; row < rows; ++row)
+            insert(row);
     }
 }
 
