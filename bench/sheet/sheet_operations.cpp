@@ -24,6 +24,11 @@ namespace {
 
 constexpr int kGroupBase = 6000;
 constexpr DWORD kSendTimeoutMs = 20000;
+// Each operation that leaves the sheet as it found it is done this many times
+// per call: each time is a sample, so that a figure's median rests on more
+// than one per call. A column click is not: a second click on the same header
+// only reverses the rows, which is another (cheaper) operation.
+constexpr int kRepeats = 3;
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -105,23 +110,25 @@ void DriveDestinations(HWND sheet, const SessionPlan& plan, Timings& timings)
     HWND destinations = GetDlgItem(page, IDC_DEST_DESTINATION_LIST);
     HWND nameBox = GetDlgItem(page, IDC_DEST_NAME);
 
-    Time(timings, kKeystrokeFigure, sheet, [&] { Send(nameBox, WM_CHAR, L'a', 1); });
-    ui::SetText(nameBox, L"");
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        Time(timings, kKeystrokeFigure, sheet, [&] { Send(nameBox, WM_CHAR, L'a', 1); });
+        ui::SetText(nameBox, L"");
+    }
 
-    // The user in the middle of the address book, then back.
-    if (Choose(users, plan.users / 2)) {
+    // A user in the middle of the address book, then back.
+    for (int repeat = 0; repeat < kRepeats && Choose(users, plan.users / 2); ++repeat) {
         Time(timings, kAddUserFigure, sheet, [&] { Press(page, IDC_DEST_ADD); });
         ui::SelectListRow(destinations, 0);
         Time(timings, kRemoveUserFigure, sheet, [&] { Press(page, IDC_DEST_REMOVE); });
     }
     // Every group lists as many members as a full list holds: the first is as
     // large as any.
-    if (Choose(users, kGroupBase)) {
+    for (int repeat = 0; repeat < kRepeats && Choose(users, kGroupBase); ++repeat) {
         Time(timings, kAddGroupFigure, sheet, [&] { Press(page, IDC_DEST_ADD); });
         Choose(destinations, kGroupBase);
         Time(timings, kRemoveGroupFigure, sheet, [&] { Press(page, IDC_DEST_REMOVE); });
     }
-    if (Choose(users, kGroupBase)) {
+    for (int repeat = 0; repeat < kRepeats && Choose(users, kGroupBase); ++repeat) {
         Time(timings, kExpandGroupFigure, sheet, [&] { NotifyList(users, NM_RCLICK, 0); });
         if (Choose(users, kGroupBase))
             NotifyList(users, NM_RCLICK, 0);  // and closed again
@@ -146,16 +153,21 @@ void DriveCover(HWND sheet, const SessionPlan& plan, Timings& timings)
     RECT area = {};
     GetWindowRect(GetDlgItem(page, IDC_COVER_PREVIEW_AREA), &area);
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&area), 2);
-    Time(timings, kPreviewFigure, sheet,
-         [&] { RedrawWindow(page, &area, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        Time(timings, kPreviewFigure, sheet,
+             [&] { RedrawWindow(page, &area, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
+    }
 
     const std::int16_t* image = plan.places.image;
     if (image[2] > image[0] && image[3] > image[1]) {
         const int grabX = image[0] + (image[2] - image[0]) / 2;
         const int grabY = image[1] + (image[3] - image[1]) / 2;
         MouseAt(page, WM_LBUTTONDOWN, MK_LBUTTON, grabX, grabY);
-        Time(timings, kDragFigure, sheet, [&] { MouseAt(page, WM_MOUSEMOVE, MK_LBUTTON, grabX + 4, grabY + 3); });
-        MouseAt(page, WM_LBUTTONUP, 0, grabX + 4, grabY + 3);
+        for (int step = 1; step <= kRepeats; ++step) {
+            Time(timings, kDragFigure, sheet,
+                 [&] { MouseAt(page, WM_MOUSEMOVE, MK_LBUTTON, grabX + 4 * step, grabY + 3 * step); });
+        }
+        MouseAt(page, WM_LBUTTONUP, 0, grabX + 4 * kRepeats, grabY + 3 * kRepeats);
     }
 }
 
