@@ -142,19 +142,16 @@ void InitCoverPage(HWND page)
     Tick(page, IDC_COVER_SUBJECT_CHECK, settings.subjectEnabled != 0);
     Tick(page, IDC_COVER_SENDER_CHECK, settings.senderEnabled != 0);
     Tick(page, IDC_COVER_DATE_TIME_CHECK, settings.dateTimeEnabled != 0);
-    Enable(page, IDC_COVER_SHOW_ALL, false);
-    Enable(page, IDC_COVER_SHOW_ONE, false);
-    Tick(page, IDC_COVER_SHOW_ONE, true);
-    Tick(page, IDC_COVER_SHOW_ALL, false);
-    if (settings.destinationsEnabled != 0) {
+    // The two choices are open and "Show all" is ticked only when the list
+    // is shown and not cut to one recipient; each control is set once.
+    const bool listShown = settings.destinationsEnabled != 0;
+    const bool showAll = listShown && settings.showOnlyOneRecipient == 0;
+    Enable(page, IDC_COVER_SHOW_ALL, listShown);
+    Enable(page, IDC_COVER_SHOW_ONE, listShown);
+    Tick(page, IDC_COVER_SHOW_ONE, !showAll);
+    Tick(page, IDC_COVER_SHOW_ALL, showAll);
+    if (listShown)
         Tick(page, IDC_COVER_DESTINATIONS_CHECK, true);
-        Enable(page, IDC_COVER_SHOW_ALL, true);
-        Enable(page, IDC_COVER_SHOW_ONE, true);
-        if (settings.showOnlyOneRecipient == 0) {
-            Tick(page, IDC_COVER_SHOW_ALL, true);
-            Tick(page, IDC_COVER_SHOW_ONE, false);
-        }
-    }
     SetSlotText(page, IDC_COVER_SUBJECT, settings.subject, kFieldUnits);
     UpdateCoverControls(page);
     SendDlgItemMessageW(page, IDC_COVER_SUBJECT, EM_LIMITTEXT, kSubjectLimit, 0);

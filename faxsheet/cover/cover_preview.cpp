@@ -269,6 +269,9 @@ void PaintCoverPreview(HWND page)
 
 void RepaintControlArea(HWND page, int controlId)
 {
+    // A hidden page (one being set up) is painted whole when it is shown.
+    if (!IsWindowVisible(page))
+        return;
     const RECT rect = ControlRect(page, controlId);
     InvalidateRect(page, &rect, FALSE);
     if (!g_painting && !g_holdingPaint)

@@ -279,4 +279,48 @@ TEST_F(CoverRendererTest, TheTemplateFileIsReadWithTheProfileRules)
     EXPECT_EQ(cover.lineCount, 0);
 }
 
+// Every key of the template read through the file's source, which reads each
+// section once, gives what the profile functions give for that key alone.
+TEST_F(CoverRendererTest, KeysReadBySectionAreThoseOfTheProfileFunctions)
+{
+    const std::string tricky = "[DEFINE]\r\nCOUNT=0x10\r\nCHARSET = 128 \r\n"
+                               "[style1]\r\n a = +5 \r\nb=  7\r\nc=\"12\"\r\nd=12\"\r\ne=\"quoted text\"\r\nf='x\r\n"
+                               "g=\"\"\r\nnoequals\r\nh=1\r\nH=2\r\n;comment=3\r\ni=-2147483649\r\nj=4294967297\r\n"
+                               "k=000000000000000000000000000000012\r\nl=\r\nm= - 5\r\n  n  =  spaced value  \r\n"
+                               "o=\"" + std::string(126, 'o') + "\"\r\np=" + std::string(200, '9') + "\r\n"
+                               "[STYLE1]\r\nh=9\r\nz=1\r\n";
+    // A section too large to hold is read key by key.
+    const std::string large = "[DEFINE]\r\nCOUNT=2\r\n[STYLE1]\r\nTITLE_STRING=" + std::string(300000, 'T') +
+                              "\r\nh=-12abc\r\n";
+    // Not asked: ";comment", a comment line that sections do not list and
+    // that no template key can name.
+    const char16_t* const keys[] = {u"COUNT", u"CHARSET", u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"noequals",
+                                    u"h", u"i", u"j", u"k", u"l", u"m", u"n", u"o", u"p",
+                                    u"z", u"TITLE_STRING", u"missing"};
+    for (const std::string& text : {tricky, large}) {
+        WriteTemplate(text);
+        CoverTemplateFile file;
+        const TemplateSource source = OpenCoverTemplateFile(*context, file);
+        const std::wstring path = TemplatePath();
+        for (const char16_t* key : keys) {
+            const bool define = std::u16string(key) == u"COUNT" || std::u16string(key) == u"CHARSET";
+            const char16_t* section = define ? u"DEFINE" : u"STYLE1";
+            const auto* wideSection = reinterpret_cast<const wchar_t*>(section);
+            const auto* wideKey = reinterpret_cast<const wchar_t*>(key);
+            const std::string name(key, key + std::char_traits<char16_t>::length(key));
+            EXPECT_EQ(source.readNumber(source.context, section, key, 77),
+                      static_cast<std::int32_t>(GetPrivateProfileIntW(wideSection, wideKey, 77, path.c_str())))
+                << name;
+            for (std::size_t units : {std::size_t{128}, std::size_t{30}, std::size_t{4}}) {
+                char16_t ours[128] = {};
+                wchar_t theirs[128] = {};
+                source.readText(source.context, section, key, u"DEF", ours, units);
+                GetPrivateProfileStringW(wideSection, wideKey, L"DEF", theirs, static_cast<DWORD>(units), path.c_str());
+                EXPECT_EQ(std::u16string(ours), std::u16string(reinterpret_cast<const char16_t*>(theirs)))
+                    << name << " in " << units;
+            }
+        }
+    }
+}
+
 }  // namespace
