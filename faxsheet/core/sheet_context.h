@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "faxsheet/core/model_prefix.h"
+#include "faxsheet/core/page_controls.h"
 #include "faxsheet/core/settings_records.h"
 #include "faxsheet/cover/cover_settings.h"
 #include "faxsheet/destinations/address_records.h"
@@ -57,6 +58,7 @@ struct SheetContext {
     std::int32_t recipientCount;
     std::int32_t zoomLimit;
     SortKeyCache* sortKeys;  // the lists' sort keys, made when first needed
+    PageControls coverControls;  // the Cover Sheet page's, kept as they are looked up
 };
 
 // How a page's acceptance of OK ended.

@@ -12,6 +12,7 @@
 #include "faxsheet/core/page_apply.h"
 #include "faxsheet/core/settings_store.h"
 #include "faxsheet/core/sheet_context.h"
+#include "faxsheet/cover/cover_controls.h"
 #include "faxsheet/cover/cover_preview.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/sender_dialog.h"
@@ -52,17 +53,17 @@ const int kSwitchControls[] = {IDC_COVER_IMAGE_CHECK, IDC_COVER_SUBJECT_CHECK, I
 
 bool IsTicked(HWND page, int controlId)
 {
-    return IsDlgButtonChecked(page, controlId) == BST_CHECKED;
+    return SendMessageW(CoverControl(page, controlId), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void Tick(HWND page, int controlId, bool ticked)
 {
-    CheckDlgButton(page, controlId, ticked ? BST_CHECKED : BST_UNCHECKED);
+    SendMessageW(CoverControl(page, controlId), BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void Enable(HWND page, int controlId, bool enabled)
 {
-    EnableWindow(GetDlgItem(page, controlId), enabled);
+    EnableWindow(CoverControl(page, controlId), enabled);
 }
 
 void Repaint(HWND page)
@@ -74,7 +75,7 @@ void SetSlotText(HWND page, int controlId, const char16_t* slot, std::size_t uni
 {
     wchar_t text[kImagePathUnits + 1] = {};
     SlotToText(slot, units < kImagePathUnits ? units : kImagePathUnits, text);
-    SetDlgItemTextW(page, controlId, text);
+    SetCoverText(page, controlId, text);
 }
 
 void UpdateCoverControls(HWND page)
@@ -118,26 +119,29 @@ void InitCoverPage(HWND page)
     for (const PageText& text : kPageTexts) {
         wchar_t loaded[kTextUnits] = {};
         LoadStringW(context->instance, text.textId, loaded, kTextUnits);
-        SetDlgItemTextW(page, text.controlId, loaded);
+        SetCoverText(page, text.controlId, loaded);
     }
 
-    HWND styles = GetDlgItem(page, IDC_COVER_STYLE);
+    HWND styles = CoverControl(page, IDC_COVER_STYLE);
     const int count = ReadCoverStyleCount(*context);
     // "No Cover Sheet" is always there, whatever count the template gives.
+    // The list updates its scroll range once, after the last row.
+    SendMessageW(styles, WM_SETREDRAW, FALSE, 0);
     for (int i = -1; i < 0 || (i < count && i < kMaxStyles); ++i) {
         wchar_t name[kTextUnits] = {};
         LoadStringW(context->instance, i < 0 ? IDS_STYLE_NONE : IDS_STYLE_FIRST + i, name, kTextUnits);
         SendMessageW(styles, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
+    SendMessageW(styles, WM_SETREDRAW, TRUE, 0);
     SendMessageW(styles, CB_SETCURSEL, settings.coverStyle, 0);
 
     Tick(page, IDC_COVER_IMAGE_CHECK, settings.imageEnabled != 0);
     SetSlotText(page, IDC_COVER_IMAGE_PATH, settings.imagePath, kImagePathUnits);
     // The boxes store what they show: set in this order, each keeps its value.
     const std::int16_t zoom = settings.imageZoom, x = settings.imageX, y = settings.imageY;
-    SetDlgItemInt(page, IDC_COVER_ZOOM, static_cast<std::uint16_t>(zoom), FALSE);
-    SetDlgItemInt(page, IDC_COVER_X, static_cast<std::uint16_t>(x), FALSE);
-    SetDlgItemInt(page, IDC_COVER_Y, static_cast<std::uint16_t>(y), FALSE);
+    SetCoverNumber(page, IDC_COVER_ZOOM, static_cast<std::uint16_t>(zoom), false);
+    SetCoverNumber(page, IDC_COVER_X, static_cast<std::uint16_t>(x), false);
+    SetCoverNumber(page, IDC_COVER_Y, static_cast<std::uint16_t>(y), false);
 
     Tick(page, IDC_COVER_SUBJECT_CHECK, settings.subjectEnabled != 0);
     Tick(page, IDC_COVER_SENDER_CHECK, settings.senderEnabled != 0);
@@ -154,8 +158,8 @@ void InitCoverPage(HWND page)
         Tick(page, IDC_COVER_DESTINATIONS_CHECK, true);
     SetSlotText(page, IDC_COVER_SUBJECT, settings.subject, kFieldUnits);
     UpdateCoverControls(page);
-    SendDlgItemMessageW(page, IDC_COVER_SUBJECT, EM_LIMITTEXT, kSubjectLimit, 0);
-    SendDlgItemMessageW(page, IDC_COVER_IMAGE_PATH, EM_SETREADONLY, TRUE, 0);
+    SendMessageW(CoverControl(page, IDC_COVER_SUBJECT), EM_LIMITTEXT, kSubjectLimit, 0);
+    SendMessageW(CoverControl(page, IDC_COVER_IMAGE_PATH), EM_SETREADONLY, TRUE, 0);
 }
 
 // Rewrites a number box whose text is not exactly its number in decimal
@@ -163,26 +167,26 @@ void InitCoverPage(HWND page)
 int NormaliseNumberBox(HWND page, int boxId)
 {
     wchar_t text[kNumberTextUnits] = {};
-    GetDlgItemTextW(page, boxId, text, kNumberTextUnits);
+    GetCoverText(page, boxId, text, kNumberTextUnits);
     const std::int32_t number = TextToNumber(text);
     wchar_t written[16];
     _snwprintf(written, 16, L"%u", static_cast<unsigned>(number));
     written[15] = 0;
     if (wcscmp(text, written) != 0)
-        SetDlgItemTextW(page, boxId, written);
+        SetCoverText(page, boxId, written);
     return static_cast<int>(GetDlgItemInt(page, boxId, nullptr, FALSE));
 }
 
 void PutCaret(HWND page, int boxId, int position)
 {
-    SendDlgItemMessageW(page, boxId, EM_SETSEL, position, position);
+    SendMessageW(CoverControl(page, boxId), EM_SETSEL, position, position);
 }
 
 // A number box changed: normalised, held to its highest value, stored.
 void OnNumberBoxChanged(HWND page, int boxId, int highest, std::int16_t& field)
 {
     if (NormaliseNumberBox(page, boxId) > highest)
-        SetDlgItemInt(page, boxId, static_cast<UINT>(highest), FALSE);
+        SetCoverNumber(page, boxId, static_cast<UINT>(highest), false);
     PutCaret(page, boxId, kCaretAfterNumber);
     field = static_cast<std::int16_t>(GetDlgItemInt(page, boxId, nullptr, FALSE));
     Repaint(page);
@@ -229,7 +233,7 @@ void OnCoverCommand(HWND page, WPARAM command)
     switch (controlId) {
     case IDC_COVER_STYLE:
         if (notification == CBN_SELCHANGE) {
-            const LRESULT chosen = SendDlgItemMessageW(page, IDC_COVER_STYLE, CB_GETCURSEL, 0, 0);
+            const LRESULT chosen = SendMessageW(CoverControl(page, IDC_COVER_STYLE), CB_GETCURSEL, 0, 0);
             if (chosen >= 0) {
                 settings.coverStyle = static_cast<std::int16_t>(chosen);
                 UpdateCoverControls(page);
@@ -248,7 +252,7 @@ void OnCoverCommand(HWND page, WPARAM command)
             OnNumberBoxChanged(page, IDC_COVER_ZOOM, kZoomHighest, settings.imageZoom);
         } else if (notification == EN_KILLFOCUS) {
             if (GetDlgItemInt(page, IDC_COVER_ZOOM, nullptr, FALSE) < kZoomLowest)
-                SetDlgItemInt(page, IDC_COVER_ZOOM, kZoomLowest, FALSE);
+                SetCoverNumber(page, IDC_COVER_ZOOM, kZoomLowest, false);
             settings.imageZoom = static_cast<std::int16_t>(GetDlgItemInt(page, IDC_COVER_ZOOM, nullptr, FALSE));
             PutCaret(page, IDC_COVER_ZOOM, kCaretAfterNumber);
             Repaint(page);
@@ -270,7 +274,7 @@ void OnCoverCommand(HWND page, WPARAM command)
         if (notification == EN_CHANGE) {
             FilterPlainText(page, IDC_COVER_SUBJECT);
             wchar_t subject[kFieldUnits] = {};
-            GetDlgItemTextW(page, IDC_COVER_SUBJECT, subject, kFieldUnits);
+            GetCoverText(page, IDC_COVER_SUBJECT, subject, kFieldUnits);
             TextToSlot(subject, settings.subject, kFieldUnits);
             Repaint(page);
         }
@@ -316,7 +320,7 @@ void StepNumberEdit(HWND page, int scrollCode, int boxId, int lowest, int highes
     else if (scrollCode == SB_LINEDOWN)
         --value;
     value = value < lowest ? lowest : value > highest ? highest : value;
-    SetDlgItemInt(page, boxId, static_cast<UINT>(value), TRUE);
+    SetCoverNumber(page, boxId, static_cast<UINT>(value), true);
 }
 
 void OnCoverScroll(HWND page, int scrollCode, HWND scrollBar)
@@ -403,7 +407,7 @@ INT_PTR CALLBACK CoverPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         EndImageDrag(page);
         return 0;
     case kFocusSubjectMessage:
-        SetFocus(GetDlgItem(page, IDC_COVER_SUBJECT));
+        SetFocus(CoverControl(page, IDC_COVER_SUBJECT));
         PutCaret(page, IDC_COVER_SUBJECT, 0);
         return 0;
     default:

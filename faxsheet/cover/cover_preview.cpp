@@ -7,6 +7,7 @@
 #include "faxsheet/core/heap_block.h"
 #include "faxsheet/core/settings_store.h"
 #include "faxsheet/core/sheet_context.h"
+#include "faxsheet/cover/cover_controls.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/preview_geometry.h"
 #include "faxsheet/destinations/destination_lists.h"
@@ -33,7 +34,7 @@ bool g_holdingPaint = false;
 RECT ControlRect(HWND page, int controlId)
 {
     RECT rect = {};
-    HWND control = GetDlgItem(page, controlId);
+    HWND control = CoverControl(page, controlId);
     GetWindowRect(control, &rect);
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
@@ -135,7 +136,7 @@ void DrawCoverImage(HWND page, HDC surface, SheetContext& context)
     context.zoomLimit = placed.zoomLimit;
     if (placed.zoomLowered) {
         if (GetDlgItemInt(page, IDC_COVER_ZOOM, nullptr, FALSE) > static_cast<UINT>(placed.zoomLimit))
-            SetDlgItemInt(page, IDC_COVER_ZOOM, static_cast<UINT>(placed.zoomLimit), FALSE);
+            SetCoverNumber(page, IDC_COVER_ZOOM, static_cast<UINT>(placed.zoomLimit), false);
         settings.imageZoom = static_cast<std::int16_t>(placed.zoom);
     }
     if (!placed.drawn)
@@ -306,8 +307,8 @@ void TrackImageDrag(HWND page, WPARAM keys)
                                                 ToPreview(settings.previewImageRect), g_grabOffset.x, g_grabOffset.y);
         if (position) {
             g_holdingPaint = true;
-            SetDlgItemInt(page, IDC_COVER_X, static_cast<UINT>(position->x), FALSE);
-            SetDlgItemInt(page, IDC_COVER_Y, static_cast<UINT>(position->y), FALSE);
+            SetCoverNumber(page, IDC_COVER_X, static_cast<UINT>(position->x), false);
+            SetCoverNumber(page, IDC_COVER_Y, static_cast<UINT>(position->y), false);
             g_holdingPaint = false;
             RepaintControlArea(page, IDC_COVER_PREVIEW_AREA);
         }
