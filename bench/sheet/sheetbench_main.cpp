@@ -34,7 +34,7 @@ struct Options {
     int users = 1000;
     int groups = 200;
     int runs = 11;
-    int firstCalls = 5;       // fresh processes timing the first sheet of a process, each sheet
+    int firstCalls = 9;       // fresh processes timing the first sheet of a process, each sheet
     std::wstring json;
     std::wstring firstCallOf; // in a first-call process: "library" or "floor"
     std::wstring firstCallOut;
