@@ -259,6 +259,12 @@ std::wstring WindowText(HWND window)
     }
 }
 
+void PaintNow(HWND window, const RECT* rect)
+{
+    RedrawWindow(window, rect, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Send(window, WM_NULL, 0, 0);
+}
+
 void SetText(HWND control, const std::wstring& text)
 {
     auto* copy = new std::wstring(text);

@@ -52,6 +52,10 @@ bool Paste(HWND edit, const std::wstring& text);
 struct Selection { DWORD start = 0; DWORD end = 0; };
 Selection EditSelection(HWND edit);             // EM_GETSEL; the caret is `end`
 void SelectEditText(HWND edit, int start, int end);  // EM_SETSEL (sent)
+// Invalidates the rectangle (the whole window when null) and paints what is invalid now;
+// returns once the window's thread has also finished any paint it took up itself
+// meanwhile (WM_NULL sent after), so that its pixels can be read.
+void PaintNow(HWND window, const RECT* rect = nullptr);
 // WM_KEYF1 sent to the window, as the system sends it when F1 is pressed there.
 void PressF1(HWND window);
 // A right-click at the middle of the window (button down and up posted).

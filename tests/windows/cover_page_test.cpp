@@ -201,7 +201,7 @@ TEST_F(CoverPageTest, ThePreviewShowsTheSheetsTheFoldAndTheImageWhereItsRectangl
     std::int16_t p[4] = {}, i[4] = {};
     // First the places: the preview writes them into the record, saved at OK.
     WithCoverPage([&](HWND, HWND page) {
-        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ui::PaintNow(page);
         const RECT area = PreviewArea(page);
         HDC window = GetDC(page);
         surround = GetPixel(window, area.left + 2, area.top + 2);
@@ -220,7 +220,7 @@ TEST_F(CoverPageTest, ThePreviewShowsTheSheetsTheFoldAndTheImageWhereItsRectangl
 
     // Again, now that the places are known: the pixels where they say.
     WithCoverPage([&](HWND, HWND page) {
-        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ui::PaintNow(page);
         const RECT area = PreviewArea(page);
         HDC window = GetDC(page);
         auto at = [&](int x, int y) { return GetPixel(window, area.left + x, area.top + y); };
@@ -233,8 +233,7 @@ TEST_F(CoverPageTest, ThePreviewShowsTheSheetsTheFoldAndTheImageWhereItsRectangl
         const RECT damaged = {x - 3, y - 3, x + 3, y + 3};
         FillRect(window, &damaged, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         damagedMiddle = GetPixel(window, x, y);
-        InvalidateRect(page, &damaged, FALSE);
-        UpdateWindow(page);
+        ui::PaintNow(page, &damaged);
         repaintedMiddle = GetPixel(window, x, y);
         ReleaseDC(page, window);
     }, false);
@@ -252,7 +251,7 @@ TEST_F(CoverPageTest, DraggingTheImageSetsItsPosition)
     StoreImage(saved, imagePath);
     StoreSaved();
     // Where the preview puts the page and the image.
-    WithCoverPage([&](HWND, HWND page) { RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
+    WithCoverPage([&](HWND, HWND page) { ui::PaintNow(page); });
     CoverSheetSettings placed = ReadSaved();
     const std::int16_t* p = placed.previewPageRect;
     const std::int16_t* i = placed.previewImageRect;
@@ -260,7 +259,7 @@ TEST_F(CoverPageTest, DraggingTheImageSetsItsPosition)
 
     std::wstring xAfterDrag, yAfterDrag, xAfterCtrl, xAfterRelease;
     WithCoverPage([&](HWND, HWND page) {
-        RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ui::PaintNow(page);
         const RECT area = PreviewArea(page);
         // The system's cursor is where the mouse message says, as for a user.
         auto send = [&](UINT message, WPARAM keys, int x, int y) {
@@ -304,7 +303,7 @@ TEST_F(CoverPageTest, OpeningAndClosingTheSheetLeavesNoDrawingObjectBehind)
     std::memcpy(saved.subject, u"Leak check", 22);
     StoreSaved();
     auto cycle = [&] {
-        WithCoverPage([&](HWND, HWND page) { RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); },
+        WithCoverPage([&](HWND, HWND page) { ui::PaintNow(page); },
                       false);
     };
     cycle();  // the renderer's canvas and the system's own objects are made once

@@ -136,13 +136,13 @@ TEST_F(HostileCoverTest, TemplatesWithAbsurdNumbersDrawEveryStyleAndSave)
                 SendMessageTimeoutW(list, CB_SETCURSEL, style, 0, SMTO_NORMAL, ui::kTimeoutMs, nullptr);
                 SendMessageTimeoutW(page, WM_COMMAND, MAKEWPARAM(IDC_COVER_STYLE, CBN_SELCHANGE),
                                     reinterpret_cast<LPARAM>(list), SMTO_NORMAL, ui::kTimeoutMs, nullptr);
-                RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                ui::PaintNow(page);
             }
             // The last style shown stays chosen.
             SendMessageTimeoutW(list, CB_SETCURSEL, styles - 1, 0, SMTO_NORMAL, ui::kTimeoutMs, nullptr);
             SendMessageTimeoutW(page, WM_COMMAND, MAKEWPARAM(IDC_COVER_STYLE, CBN_SELCHANGE),
                                 reinterpret_cast<LPARAM>(list), SMTO_NORMAL, ui::kTimeoutMs, nullptr);
-            RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            ui::PaintNow(page);
             ui::SelectSheetPage(sheet, 0);
             harness::ConfirmWithTypedDestination(sheet);
         });
@@ -280,7 +280,7 @@ TEST_F(HostileCoverTest, BitmapsOfEveryShapeAreDrawnOrRefusedAndTheSheetSaves)
         const INT_PTR result = OpenSheet([&](HWND sheet) {
             ui::SelectSheetPage(sheet, kCoverPage);
             HWND page = ui::SheetPage(sheet, kCoverPage);
-            RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            ui::PaintNow(page);
             // The miniature reaches the screen in one piece: once its white page
             // shows, so does the image.
             ui::WaitUntil([&] {

@@ -207,10 +207,11 @@ TEST_F(HostileSettingsTest, UserAndGroupFilesOfEveryShapeLeaveASoundSave)
         harness::WriteValue(prefix, L"CountInfo", harness::BytesOf(counts));
         OpenWorkAndCheckTheSave(c.what, c.userFile);
         const auto saved = harness::ReadValue(prefix, L"CountPout");
-        if (saved && saved->size() == sizeof(CountRecord))
+        if (saved && saved->size() == sizeof(CountRecord)) {
             EXPECT_TRUE(std::equal(saved->begin(), saved->begin() + 4, harness::BytesOf(counts).begin()) &&
                         std::equal(saved->begin() + 6, saved->end(), harness::BytesOf(counts).begin() + 6))
                 << c.what;
+        }
     }
 }
 

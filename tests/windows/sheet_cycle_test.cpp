@@ -88,7 +88,7 @@ protected:
             EXPECT_TRUE(harness::AddTypedDestination(sheet, RecipientName(cycle), FaxNumber(cycle)));
             ASSERT_TRUE(ui::SelectSheetPage(sheet, kCoverPage));
             HWND page = ui::SheetPage(sheet, kCoverPage);
-            RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            ui::PaintNow(page);
             const RECT area = PreviewArea(page);
             // The page may still be painting after the switch: look until the logo shows or time is up.
             ui::WaitUntil([&] {
