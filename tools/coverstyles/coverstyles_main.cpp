@@ -16,8 +16,7 @@
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/destinations/record_arrays.h"
-#include "tools/faxhost/file_writing.h"
-#include "tools/faxhost/png_writing.h"
+#include "tools/faxhost/dib_canvas.h"
 
 namespace {
 
@@ -93,7 +92,7 @@ bool FillSampleSheet(SheetContext& context, CoverSheetSettings& settings)
     return filled;
 }
 
-bool SaveStyle(HDC screen, SheetContext& context, CoverSheetSettings& settings, int orientation, int scale,
+bool SaveStyle(SheetContext& context, CoverSheetSettings& settings, int orientation, int scale,
                const std::wstring& path)
 {
     const int pageWidth = orientation == 1 ? 90 : 116;
@@ -104,19 +103,10 @@ bool SaveStyle(HDC screen, SheetContext& context, CoverSheetSettings& settings, 
     const int width = pageWidth + 2 * kMargin;
     const int height = pageHeight + 2 * kMargin;
 
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr)
+    DibCanvas canvas;
+    if (!OpenDibCanvas(width, height, canvas))
         return false;
-    HDC target = CreateCompatibleDC(screen);
-    HGDIOBJ first = SelectObject(target, bitmap);
+    HDC target = canvas.dc;
     RECT all = {0, 0, width, height};
     HBRUSH face = CreateSolidBrush(RGB(212, 208, 200));
     FillRect(target, &all, face);
@@ -126,16 +116,9 @@ bool SaveStyle(HDC screen, SheetContext& context, CoverSheetSettings& settings, 
     SelectObject(target, GetStockObject(WHITE_BRUSH));
     Rectangle(target, rect[0], rect[1], rect[2] + 1, rect[3] + 1);
     RenderCoverSheet(target, settings, orientation, context);
-    GdiFlush();
-
-    const std::vector<std::uint8_t> rgb =
-        RgbFromDibPixels(static_cast<const std::uint8_t*>(bits), width, height, scale);
-    SelectObject(target, first);
-    DeleteDC(target);
-    DeleteObject(bitmap);
-    const std::vector<std::uint8_t> png =
-        EncodePng(static_cast<std::uint32_t>(width * scale), static_cast<std::uint32_t>(height * scale), rgb.data());
-    return WriteFileBytes(path, png.data(), png.size());
+    const bool saved = SaveDibCanvasPng(canvas, scale, path);
+    CloseDibCanvas(canvas);
+    return saved;
 }
 
 } // namespace
@@ -180,21 +163,19 @@ int wmain(int argc, wchar_t** argv)
 
     const int count = ReadCoverStyleCount(*context);
     std::printf("coverstyles: %d styles in %ls\n", count, full);
-    HDC screen = GetDC(nullptr);
     int status = 0;
     for (int style = 1; style <= count && style <= 9; ++style) {
         settings->coverStyle = static_cast<std::int16_t>(style);
         wchar_t name[32];
         _snwprintf(name, 32, L"style%d.png", style);
         const std::wstring path = output + name;
-        if (SaveStyle(screen, *context, *settings, orientation, scale, path)) {
+        if (SaveStyle(*context, *settings, orientation, scale, path)) {
             std::printf("coverstyles: saved %ls\n", path.c_str());
         } else {
             std::printf("coverstyles: could not save %ls\n", path.c_str());
             status = 1;
         }
     }
-    ReleaseDC(nullptr, screen);
     ReleaseRenderCanvas();
     ReleaseSheetContext(context);
     return status;

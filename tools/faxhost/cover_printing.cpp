@@ -13,8 +13,7 @@
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/preview_geometry.h"
 #include "faxsheet/destinations/record_arrays.h"
-#include "tools/faxhost/file_writing.h"
-#include "tools/faxhost/png_writing.h"
+#include "tools/faxhost/dib_canvas.h"
 
 namespace {
 
@@ -149,26 +148,13 @@ bool SaveCoverSheetPicture(const SheetResult& result, const HostPlaces& places, 
 
     const int width = picture.pageWidth + 2 * kCoverPrintMargin;
     const int height = picture.pageHeight + 2 * kCoverPrintMargin;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC target = bitmap != nullptr ? CreateCompatibleDC(screen) : nullptr;
-    ReleaseDC(nullptr, screen);
-    if (target == nullptr) {
-        if (bitmap != nullptr)
-            DeleteObject(bitmap);
+    DibCanvas canvas;
+    if (!OpenDibCanvas(width, height, canvas)) {
         ReleaseSheetContext(context);
         error = "cannot make a bitmap for the cover sheet";
         return false;
     }
-    HGDIOBJ first = SelectObject(target, bitmap);
+    HDC target = canvas.dc;
     RECT all = {0, 0, width, height};
     HBRUSH face = CreateSolidBrush(RGB(212, 208, 200));
     FillRect(target, &all, face);
@@ -182,19 +168,11 @@ bool SaveCoverSheetPicture(const SheetResult& result, const HostPlaces& places, 
     RenderCoverSheet(target, cover, orientation, *context);
     if (cover.imageEnabled != 0 && cover.imagePath[0] != 0)
         DrawInsertedImage(target, *context);
-    GdiFlush();
-
-    const std::vector<std::uint8_t> rgb =
-        RgbFromDibPixels(static_cast<const std::uint8_t*>(bits), width, height, kCoverPrintScale);
-    SelectObject(target, first);
-    DeleteDC(target);
-    DeleteObject(bitmap);
+    const bool written = SaveDibCanvasPng(canvas, kCoverPrintScale, path);
+    CloseDibCanvas(canvas);
     ReleaseRenderCanvas();
     ReleaseSheetContext(context);
-
-    const std::vector<std::uint8_t> png =
-        EncodePng(static_cast<std::uint32_t>(picture.width), static_cast<std::uint32_t>(picture.height), rgb.data());
-    if (!WriteFileBytes(path, png.data(), png.size())) {
+    if (!written) {
         error = "cannot write the file";
         return false;
     }
