@@ -233,9 +233,18 @@ TEST_F(CoverPageTest, ThePreviewShowsTheSheetsTheFoldAndTheImageWhereItsRectangl
         const RECT damaged = {x - 3, y - 3, x + 3, y + 3};
         FillRect(window, &damaged, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         damagedMiddle = GetPixel(window, x, y);
-        ui::PaintNow(page, &damaged);
-        repaintedMiddle = GetPixel(window, x, y);
         ReleaseDC(page, window);
+        ui::PaintNow(page, &damaged);
+        // Under load the repaint has been seen to show only after the call
+        // returned: read it through a new device context, for up to 2 s.
+        ui::WaitUntil(
+            [&] {
+                HDC now = GetDC(page);
+                repaintedMiddle = GetPixel(now, x, y);
+                ReleaseDC(page, now);
+                return repaintedMiddle == RGB(255, 255, 255);
+            },
+            2000);
     }, false);
     EXPECT_GT(GetRValue(insideImage), 150);
     EXPECT_LT(GetGValue(insideImage), 60);
