@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "faxsheet/destinations/record_arrays.h"
+#include "faxsheet/base/record_arrays.h"
 
 namespace bench {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/native/verify.h"
-#include "faxsheet/core/bitmap_header.h"
+#include "faxsheet/base/bitmap_header.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // position, in working buffers of 1000 code units. The reference that the
 // benchmarks hold our results and times against.
 #pragma once
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/address_records.h"
 
 namespace bench {
 

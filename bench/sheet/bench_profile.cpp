@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "faxsheet/cover/cover_settings.h"
+#include "faxsheet/base/cover_settings.h"
 #include "tools/faxhost/profile_reading.h"
 #include "tools/faxhost/record_writing.h"
 #include "tools/faxhost/text_slots.h"

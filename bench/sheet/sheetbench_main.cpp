@@ -19,7 +19,7 @@
 #include "bench/sheet/process_memory.h"
 #include "bench/sheet/sheet_operations.h"
 #include "bench/sheet/stopwatch.h"
-#include "faxsheet/cover/cover_settings.h"
+#include "faxsheet/base/cover_settings.h"
 #include "tests/support/ui_driver.h"
 #include "tools/faxhost/text_slots.h"
 

@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-#include "faxsheet/core/html_help.h"
+#include "faxsheet/base/html_help.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 

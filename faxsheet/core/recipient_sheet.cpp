@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "faxsheet/core/heap_block.h"
+#include "faxsheet/base/heap_block.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_page.h"
 #include "faxsheet/cover/cover_renderer.h"

@@ -1,10 +1,9 @@
 #include "faxsheet/core/sheet_context.h"
 
-#include "faxsheet/core/get_model_prefix.h"
-#include "faxsheet/core/heap_block.h"
-#include "faxsheet/core/settings_store.h"
-#include "faxsheet/core/sheet_save.h"
-#include "faxsheet/destinations/record_counts.h"
+#include "faxsheet/base/model_prefix_win.h"
+#include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/settings_store.h"
+#include "faxsheet/base/record_counts.h"
 #include "faxsheet/destinations/sort_keys.h"
 
 #include <algorithm>
@@ -116,19 +115,6 @@ bool OpenSheetContext(SheetContext* context)
            context->coverSettings != nullptr && context->counts != nullptr &&
            context->availableUsers != nullptr && context->addressBookUsers != nullptr &&
            context->availableGroups != nullptr;
-}
-
-EndPageResult EndPage(SheetContext* context, int pageIndex)
-{
-    context->pageActive[pageIndex] = 0;
-    if (context->pageActive[kDestinationPageIndex] != 0 || context->pageActive[kCoverPageIndex] != 0)
-        return EndPageResult::Ended;
-    if (!SaveSheetResults(context)) {
-        // The page refuses the OK: it stays active until a later OK saves.
-        context->pageActive[pageIndex] = 1;
-        return EndPageResult::SaveFailed;
-    }
-    return EndPageResult::Saved;
 }
 
 void ReleaseSheetContext(SheetContext* context)

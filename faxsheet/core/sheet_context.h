@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
-#include "faxsheet/core/model_prefix.h"
-#include "faxsheet/core/page_controls.h"
-#include "faxsheet/core/settings_records.h"
-#include "faxsheet/cover/cover_settings.h"
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/model_prefix.h"
+#include "faxsheet/base/page_controls.h"
+#include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/address_records.h"
 
 struct SortKeyCache;
 
@@ -61,13 +61,6 @@ struct SheetContext {
     PageControls coverControls;  // the Cover Sheet page's, kept as they are looked up
 };
 
-// How a page's acceptance of OK ended.
-enum class EndPageResult {
-    Ended,       // other pages have still to accept
-    Saved,       // this was the last page: the results are saved
-    SaveFailed,  // the save failed and changed nothing; the page stays active
-};
-
 // Stores the sheet context named by the page description in the page's
 // DWLP_USER slot (at WM_INITDIALOG).
 void AttachSheetContext(HWND page, const PROPSHEETPAGEW* description);
@@ -78,9 +71,6 @@ SheetContext* GetSheetContext(HWND window);
 // Fills a zero-filled context whose `instance` is set from the registry values
 // and files of the host. Returns false when a block cannot be allocated.
 bool OpenSheetContext(SheetContext* context);
-
-// A page accepted OK: clears its flag and, when no page remains active, saves.
-EndPageResult EndPage(SheetContext* context, int pageIndex);
 
 // Frees everything the context holds, and the context itself.
 void ReleaseSheetContext(SheetContext* context);

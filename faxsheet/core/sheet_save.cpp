@@ -1,9 +1,9 @@
 #include "faxsheet/core/sheet_save.h"
 
-#include "faxsheet/core/heap_block.h"
-#include "faxsheet/core/settings_store.h"
+#include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/settings_store.h"
 #include "faxsheet/core/sheet_context.h"
-#include "faxsheet/destinations/build_recipient_array.h"
+#include "faxsheet/destinations/recipient_array_win.h"
 
 #include <cwchar>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "faxsheet/cover/cover_controls.h"
 
-#include "faxsheet/core/page_controls.h"
+#include "faxsheet/base/page_controls.h"
 #include "faxsheet/core/sheet_context.h"
 
 HWND CoverControl(HWND page, int controlId)

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "faxsheet/core/replace_all.h"
+#include "faxsheet/base/replace_all.h"
+#include "faxsheet/base/text_slots.h"
 #include "faxsheet/destinations/group_member_set.h"
 
 namespace {
@@ -18,12 +19,6 @@ constexpr std::int32_t kSideMargin = 15;
 std::int32_t Coordinate(std::int64_t value)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, -kCoordinateLimit, kCoordinateLimit));
-}
-
-template <std::size_t Units>
-std::u16string SlotText(const char16_t (&slot)[Units])
-{
-    return std::u16string(slot, TextLength(slot, Units));
 }
 
 std::u16string Ascii(const char* text)
@@ -79,7 +74,7 @@ std::int64_t DrawRecipient(std::vector<CoverStep>& steps, const CoverFont& font,
         {" ADDRESS: ", user.address, false, 2},
     };
     for (const Field& field : fields) {
-        CoverText text = Text(font, Ascii(field.label) + std::u16string(field.slot, TextLength(field.slot, kFieldUnits)),
+        CoverText text = Text(font, Ascii(field.label) + SlotText(field.slot, kFieldUnits),
                               Coordinate(field.rightColumn ? right : left), Coordinate(y + std::int64_t{h} * field.line));
         text.clipped = true;
         text.opaque = true;
@@ -110,7 +105,7 @@ void DrawSenderBlock(std::vector<CoverStep>& steps, const CoverFont& font, std::
     };
     std::int64_t k = 1;
     for (const auto& [label, slot] : lines) {
-        CoverText text = Text(font, Ascii(label) + std::u16string(slot, TextLength(slot, kFieldUnits)),
+        CoverText text = Text(font, Ascii(label) + SlotText(slot, kFieldUnits),
                               Coordinate(centreX), Coordinate(anchorY + k++ * h));
         text.clipped = true;
         steps.push_back(TextStep(text));
@@ -186,7 +181,7 @@ CoverDrawing LayoutCoverSheet(const CoverInputs& inputs, const CoverTemplate& co
                                  inputs.japanese ? std::max(1, titleSize / 3) : 0, cover.charset};
     const std::int64_t tx = cover.centered ? (R - L) / 2 : cover.titleX;
     const std::int64_t ty = cover.titleY;
-    const std::u16string title(cover.title, TextLength(cover.title, kTemplateTextUnits));
+    const std::u16string title = SlotText(cover.title, kTemplateTextUnits);
     const TextSize titleSizeDrawn = measure(titleFont, title);
     const std::int64_t cx = titleSizeDrawn.width;
     const std::int64_t cy = titleSizeDrawn.height;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "faxsheet/cover/cover_settings.h"
+#include "faxsheet/base/cover_settings.h"
 #include "faxsheet/cover/cover_template.h"
 #include "faxsheet/destinations/recipient_array.h"
 

@@ -5,18 +5,18 @@
 
 #include <cwchar>
 
-#include "faxsheet/core/context_help.h"
-#include "faxsheet/core/edit_filters.h"
-#include "faxsheet/core/error_message.h"
-#include "faxsheet/core/heap_block.h"
-#include "faxsheet/core/page_apply.h"
-#include "faxsheet/core/settings_store.h"
+#include "faxsheet/base/filter_rules_win.h"
+#include "faxsheet/base/error_message.h"
+#include "faxsheet/base/heap_block.h"
+#include "faxsheet/core/end_page.h"
+#include "faxsheet/core/page_messages.h"
+#include "faxsheet/base/settings_store.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_controls.h"
 #include "faxsheet/cover/cover_preview.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/sender_dialog.h"
-#include "faxsheet/destinations/destination_lists.h"
+#include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 namespace {
@@ -356,9 +356,6 @@ INT_PTR ApplyCoverPage(HWND page)
 INT_PTR OnCoverNotify(HWND page, const NMHDR* header)
 {
     switch (header->code) {
-    case PSN_HELP:
-        ShowPageHelp(page, kCoverPageHelpContext);
-        return 0;
     case PSN_APPLY:
         return ApplyCoverPage(page);
     default:
@@ -370,13 +367,15 @@ INT_PTR OnCoverNotify(HWND page, const NMHDR* header)
 
 INT_PTR CALLBACK CoverPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        AttachSheetContext(page, reinterpret_cast<const PROPSHEETPAGEW*>(lParam));
+    switch (OnSharedPageMessage(page, kCoverPageIndex, message, wParam, lParam)) {
+    case SharedPageMessage::Initialise:
         InitCoverPage(page);
         return 0;
-    }
-    if (GetSheetContext(page) == nullptr)
+    case SharedPageMessage::Answered:
         return FALSE;
+    case SharedPageMessage::PageOwn:
+        break;
+    }
     switch (message) {
     case WM_PAINT:
         PaintCoverPreview(page);
@@ -389,12 +388,6 @@ INT_PTR CALLBACK CoverPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_NOTIFY:
         return OnCoverNotify(page, reinterpret_cast<const NMHDR*>(lParam));
-    case WM_HELP:
-        OnHelpRequest(page, reinterpret_cast<const HELPINFO*>(lParam));
-        return 0;
-    case WM_CONTEXTMENU:
-        OnContextMenuHelp(page, reinterpret_cast<HWND>(wParam));
-        return 0;
     case WM_LBUTTONDOWN:
         BeginImageDrag(page);
         return 0;

@@ -7,8 +7,8 @@
 
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_layout.h"
-#include "faxsheet/cover/cover_template_file.h"
-#include "faxsheet/destinations/build_recipient_array.h"
+#include "faxsheet/cover/cover_template_win.h"
+#include "faxsheet/destinations/recipient_array_win.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-#include "faxsheet/core/center_window.h"
-#include "faxsheet/core/edit_filters.h"
+#include "faxsheet/base/center_window.h"
+#include "faxsheet/base/filter_rules_win.h"
 #include "faxsheet/core/sheet_context.h"
-#include "faxsheet/destinations/destination_lists.h"
+#include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "faxsheet/core/sheet_context.h"
-#include "faxsheet/destinations/build_recipient_array.h"
+#include "faxsheet/destinations/recipient_array_win.h"
 #include "faxsheet/destinations/destination_lists.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 

@@ -4,17 +4,18 @@
 
 #include <cstring>
 
-#include "faxsheet/core/edit_filters.h"
-#include "faxsheet/core/error_message.h"
-#include "faxsheet/core/heap_block.h"
-#include "faxsheet/core/replace_all.h"
+#include "faxsheet/base/filter_rules_win.h"
+#include "faxsheet/base/error_message.h"
+#include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/replace_all.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/destinations/destination_count.h"
+#include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/destinations/destination_lists.h"
 #include "faxsheet/destinations/group_member_set.h"
 #include "faxsheet/destinations/group_membership.h"
 #include "faxsheet/destinations/list_sorting.h"
-#include "faxsheet/destinations/record_arrays.h"
+#include "faxsheet/base/record_arrays.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 namespace {
@@ -206,20 +207,7 @@ void RemoveGroupMember(HWND page, int side, SheetContext* context)
     wchar_t key[kListTextUnits];
     RowText(list, row, 3, key);
     key[kMemberKeyUnits - 1] = 0;
-    if (key[0] != 0) {
-        char16_t members[kMemberKeysUnits + 2] = {u';'};
-        const std::size_t length = TextLength(group.memberKeys, kMemberKeysUnits);
-        std::memcpy(members + 1, group.memberKeys, length * sizeof(char16_t));
-        char16_t pattern[kMemberKeyUnits + 2] = {u';'};
-        std::size_t at = 1;
-        for (const wchar_t* unit = key; *unit != 0; ++unit)
-            pattern[at++] = static_cast<char16_t>(*unit);
-        pattern[at] = u';';
-        ReplaceAll(members, kMemberKeysUnits + 2, pattern, u";");
-        const std::size_t kept = TextLength(members + 1, kMemberKeysUnits);
-        std::memcpy(group.memberKeys, members + 1, kept * sizeof(char16_t));
-        std::memset(group.memberKeys + kept, 0, (kMemberKeysUnits - kept) * sizeof(char16_t));
-    }
+    RemoveMemberKey(group, TextView(key));
     DeleteRow(list, row);
 }
 

@@ -2,10 +2,10 @@
 
 #include <commctrl.h>
 
-#include "faxsheet/core/center_window.h"
-#include "faxsheet/core/context_help.h"
-#include "faxsheet/core/error_message.h"
-#include "faxsheet/core/page_apply.h"
+#include "faxsheet/base/center_window.h"
+#include "faxsheet/base/error_message.h"
+#include "faxsheet/core/end_page.h"
+#include "faxsheet/core/page_messages.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/destinations/destination_count.h"
 #include "faxsheet/destinations/destination_editing.h"
@@ -92,9 +92,6 @@ INT_PTR OnDestinationNotify(HWND page, const NMHDR* header)
 {
     const int controlId = static_cast<int>(header->idFrom);
     switch (header->code) {
-    case PSN_HELP:
-        ShowPageHelp(page, kDestinationPageHelpContext);
-        return 0;
     case PSN_APPLY:
         return ApplyDestinationPage(page);
     case LVN_COLUMNCLICK:
@@ -127,25 +124,21 @@ INT_PTR OnDestinationNotify(HWND page, const NMHDR* header)
 
 INT_PTR CALLBACK DestinationPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        AttachSheetContext(page, reinterpret_cast<const PROPSHEETPAGEW*>(lParam));
+    switch (OnSharedPageMessage(page, kDestinationPageIndex, message, wParam, lParam)) {
+    case SharedPageMessage::Initialise:
         InitDestinationPage(page);
         return 0;
-    }
-    if (GetSheetContext(page) == nullptr)
+    case SharedPageMessage::Answered:
         return FALSE;
+    case SharedPageMessage::PageOwn:
+        break;
+    }
     switch (message) {
     case WM_COMMAND:
         OnDestinationCommand(page, wParam);
         return 0;
     case WM_NOTIFY:
         return OnDestinationNotify(page, reinterpret_cast<const NMHDR*>(lParam));
-    case WM_HELP:
-        OnHelpRequest(page, reinterpret_cast<const HELPINFO*>(lParam));
-        return 0;
-    case WM_CONTEXTMENU:
-        OnContextMenuHelp(page, reinterpret_cast<HWND>(wParam));
-        return 0;
     case WM_DESTROY:
         ReleaseListImages(page);
         return 0;

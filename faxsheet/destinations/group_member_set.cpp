@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "faxsheet/core/replace_all.h"
+#include "faxsheet/base/replace_all.h"
 #include "faxsheet/destinations/group_membership.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/address_records.h"
 
 // A key of 1 to 7 code units as two numbers: units 0-3 in `high`, units 4-6
 // and the length in `low`. Equal keys give equal numbers and unequal keys

@@ -1,8 +1,9 @@
 #include "faxsheet/destinations/group_membership.h"
 
 #include <algorithm>
+#include <string>
 
-#include "faxsheet/core/replace_all.h"
+#include "faxsheet/base/replace_all.h"
 
 bool IsGroupMember(const UserRecord& user, const GroupRecord& group)
 {
@@ -33,4 +34,19 @@ bool IsMemberOfAny(const UserRecord& user, const GroupRecord* groups, std::int16
             return true;
     }
     return false;
+}
+
+void RemoveMemberKey(GroupRecord& group, std::u16string_view key)
+{
+    if (key.empty())
+        return;
+    // ";" + the list, and room for the terminator.
+    char16_t members[kMemberKeysUnits + 2] = {u';'};
+    const std::size_t length = TextLength(group.memberKeys, kMemberKeysUnits);
+    std::copy(group.memberKeys, group.memberKeys + length, members + 1);
+    const std::u16string pattern = u";" + std::u16string(key) + u";";
+    ReplaceAll(members, kMemberKeysUnits + 2, pattern.c_str(), u";");
+    const std::size_t kept = TextLength(members + 1, kMemberKeysUnits);
+    std::copy(members + 1, members + 1 + kept, group.memberKeys);
+    std::fill(group.memberKeys + kept, group.memberKeys + kMemberKeysUnits, char16_t{0});
 }

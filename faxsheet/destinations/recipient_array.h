@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "faxsheet/destinations/address_records.h"
-#include "faxsheet/destinations/record_arrays.h"
+#include "faxsheet/base/address_records.h"
+#include "faxsheet/base/record_arrays.h"
 
 // What the recipients are made of: the record arrays of the destination list.
 struct RecipientSources {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "faxsheet/core/bitmap_header.h"
+#include "faxsheet/base/bitmap_header.h"
 #include "faxsheet/cover/preview_geometry.h"
 #include "tests/fuzz/fuzz_check.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "faxsheet/cover/cover_settings.h"
+#include "faxsheet/base/cover_settings.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

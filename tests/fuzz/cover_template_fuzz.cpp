@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "faxsheet/core/decimal_number.h"
+#include "faxsheet/base/decimal_number.h"
 #include "faxsheet/cover/cover_layout.h"
 #include "faxsheet/cover/cover_template.h"
 #include "tests/fuzz/fuzz_check.h"

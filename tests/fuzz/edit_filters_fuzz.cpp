@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "faxsheet/core/decimal_number.h"
-#include "faxsheet/core/filter_rules.h"
+#include "faxsheet/base/decimal_number.h"
+#include "faxsheet/base/filter_rules.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "faxsheet/cover/cover_settings.h"
+#include "faxsheet/base/cover_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "faxsheet/core/decimal_number.h"
+#include "faxsheet/base/decimal_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "faxsheet/core/filter_rules.h"
+#include "faxsheet/base/filter_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "faxsheet/destinations/group_membership.h"
 #include "faxsheet/destinations/group_member_set.h"
 
+#include <cstring>
+#include <memory>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,52 @@ TEST(GroupMembership, AnEmptyKeyNamesNobody)
     // ";" + "" + ";" would find an empty entry or a leading ";" of the list.
     for (const std::u16string members : {u"U1;U2;", u";U1;", u"U1;;U2;"})
         EXPECT_FALSE(IsGroupMember(User(u"", u"x"), Group(u"G", members)));
+}
+
+TEST(GroupMembership, RemovingAKeyLeavesTheOtherEntriesAndZeroesTheRest)
+{
+    struct Case {
+        std::u16string members, key, left;
+    } cases[] = {
+        {u"U1;U2;U3;", u"U2", u"U1;U3;"},     // a middle entry
+        {u"U1;U2;", u"U1", u"U2;"},           // the first entry
+        {u"U1;U2;", u"U2", u"U1;"},           // the last entry
+        {u"U1;", u"U1", u""},                 // the only entry
+        {u"U1;U2;U1;", u"U1", u"U2;"},        // every entry of the key
+        {u"A;A;A;", u"A", u""},               // entries that touch: searched again after each removal
+        {u"U12;XU1;1U1;", u"U1", u"U12;XU1;1U1;"},  // keys that hold the key are kept
+        {u"u1;U1;", u"U1", u"u1;"},           // case counts
+        {u";U1;U2;", u"U1", u";U2;"},         // a leading ";" stays
+        {u"U1;U2", u"U2", u"U1;U2"},          // a last entry without its ";" is no entry
+        {u"U1;;U2;", u"", u"U1;;U2;"},        // an empty key changes nothing
+        {u"U1;U2;", u"U3", u"U1;U2;"},        // a key that is not there
+        {u"", u"U1", u""},
+    };
+    for (const auto& c : cases) {
+        GroupRecord group = Group(u"G", c.members);
+        RemoveMemberKey(group, c.key);
+        const GroupRecord expected = Group(u"G", c.left);
+        EXPECT_EQ(std::memcmp(&group, &expected, sizeof group), 0)
+            << std::string(c.key.begin(), c.key.end()) << " from " << std::string(c.members.begin(), c.members.end());
+    }
+}
+
+TEST(GroupMembership, RemovingFromAListThatFillsItsSlotReadsNoFurther)
+{
+    // 300 units without a terminator, as a hostile group file may hold them;
+    // the record sits alone on the heap, so the sanitizers see any read past it.
+    std::u16string full;
+    for (int i = 0; full.size() < kMemberKeysUnits; ++i)
+        full += u"K" + std::u16string(1, char16_t(u'a' + i % 26)) + u";";
+    full.resize(kMemberKeysUnits);
+    auto group = std::make_unique<GroupRecord>(Group(u"G", full));
+    RemoveMemberKey(*group, u"Ka");
+    std::u16string left = full;
+    for (std::size_t at; (at = (u";" + left).find(u";Ka;")) != std::u16string::npos;)
+        left.erase(at, 3);
+    const GroupRecord expected = Group(u"G", left);
+    EXPECT_LT(left.size(), kMemberKeysUnits);
+    EXPECT_EQ(std::memcmp(group.get(), &expected, sizeof expected), 0);
 }
 
 }  // namespace

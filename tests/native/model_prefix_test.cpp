@@ -1,4 +1,4 @@
-#include "faxsheet/core/model_prefix.h"
+#include "faxsheet/base/model_prefix.h"
 
 #include <gtest/gtest.h>
 

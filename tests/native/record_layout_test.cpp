@@ -1,8 +1,8 @@
 // The record layouts are fixed by static_asserts in their headers; this checks
 // that the fields land at the right bytes of a raw record as the host writes it.
-#include "faxsheet/core/settings_records.h"
-#include "faxsheet/cover/cover_settings.h"
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/address_records.h"
 
 #include <gtest/gtest.h>
 

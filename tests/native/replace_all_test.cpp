@@ -1,4 +1,4 @@
-#include "faxsheet/core/replace_all.h"
+#include "faxsheet/base/replace_all.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "faxsheet/destinations/address_records.h"
-#include "faxsheet/destinations/record_arrays.h"
+#include "faxsheet/base/address_records.h"
+#include "faxsheet/base/record_arrays.h"
 
 namespace testing_records {
 

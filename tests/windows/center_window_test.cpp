@@ -1,5 +1,5 @@
 // Centring windows on the primary display.
-#include "faxsheet/core/center_window.h"
+#include "faxsheet/base/center_window.h"
 
 #include <gtest/gtest.h>
 

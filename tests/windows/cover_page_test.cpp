@@ -325,9 +325,9 @@ TEST_F(CoverPageTest, OpeningAndClosingTheSheetLeavesNoDrawingObjectBehind)
 TEST_F(CoverPageTest, TheSenderDialogShowsFilteredTextsAndWritesOnOkOnly)
 {
     auto host = ZeroRecord<CoverSheetSettings>();
-    CopyText(host.sender.name, u"A name that is longer than thirty-two characters");
-    CopyText(host.sender.telephoneNumber, u"(555) 123-4567");
-    CopyText(host.sender.emailAddress, u"ann b@example.com");
+    StoreInSlot(host.sender.name, u"A name that is longer than thirty-two characters");
+    StoreInSlot(host.sender.telephoneNumber, u"(555) 123-4567");
+    StoreInSlot(host.sender.emailAddress, u"ann b@example.com");
     harness::WriteValue(prefix, L"CoverPageUI", harness::BytesOf(host));
     saved.coverStyle = 1;
     saved.senderEnabled = 1;

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include "faxsheet/core/heap_block.h"
-#include "faxsheet/core/settings_store.h"
+#include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/settings_store.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
-#include "faxsheet/cover/cover_template_file.h"
-#include "faxsheet/destinations/record_arrays.h"
+#include "faxsheet/cover/cover_template_win.h"
+#include "faxsheet/base/record_arrays.h"
 #include "tests/support/gdi_objects.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "faxsheet/core/settings_records.h"
+#include "faxsheet/base/settings_records.h"
 #include "tests/support/ui_driver.h"
 
 namespace destinations {

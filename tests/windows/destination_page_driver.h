@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/address_records.h"
 #include "tests/windows/sheet_harness.h"
 
 namespace destinations {

@@ -1,7 +1,7 @@
 // The edit filters on real boxes: the pages' own boxes through the library,
 // and the Sender Information template's boxes with the filters wired as that
 // dialog wires them.
-#include "faxsheet/core/edit_filters.h"
+#include "faxsheet/base/filter_rules_win.h"
 
 #include "faxsheet/resources/faxsheet_ids.h"
 #include "tests/windows/sheet_fixture.h"

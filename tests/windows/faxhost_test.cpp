@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "faxsheet/core/settings_records.h"
-#include "faxsheet/cover/cover_settings.h"
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/address_records.h"
 #include "tests/windows/sheet_fixture.h"
 #include "tests/windows/sheet_harness.h"
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <cwchar>
 
-#include "faxsheet/core/heap_block.h"
+#include "faxsheet/base/heap_block.h"
 #include "faxsheet/core/sheet_context.h"
-#include "faxsheet/core/settings_store.h"
+#include "faxsheet/base/settings_store.h"
 #include "faxsheet/core/sheet_save.h"
-#include "faxsheet/destinations/record_arrays.h"
+#include "faxsheet/base/record_arrays.h"
 #include "tests/windows/sheet_fixture.h"
 
 namespace {
@@ -21,17 +21,17 @@ const std::wstring kPrefix = L"SAVETEST";
 UserRecord Person(const char16_t* key, const char16_t* name, const char16_t* fax)
 {
     UserRecord user = ZeroRecord<UserRecord>();
-    CopyText(user.userKey, key);
-    CopyText(user.name, name);
-    CopyText(user.faxNumber, fax);
+    StoreInSlot(user.userKey, key);
+    StoreInSlot(user.name, name);
+    StoreInSlot(user.faxNumber, fax);
     return user;
 }
 
 GroupRecord Team(const char16_t* name, const char16_t* members)
 {
     GroupRecord group = ZeroRecord<GroupRecord>();
-    CopyText(group.groupName, name);
-    CopyText(group.memberKeys, members);
+    StoreInSlot(group.groupName, name);
+    StoreInSlot(group.memberKeys, members);
     return group;
 }
 

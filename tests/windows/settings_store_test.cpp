@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "faxsheet/core/heap_block.h"
-#include "faxsheet/core/settings_store.h"
+#include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/settings_store.h"
 #include "tests/windows/sheet_harness.h"
 
 namespace {

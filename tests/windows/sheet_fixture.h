@@ -6,9 +6,10 @@
 #include <cstring>
 #include <memory>
 
-#include "faxsheet/core/settings_records.h"
-#include "faxsheet/cover/cover_settings.h"
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/text_slots.h"
+#include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/address_records.h"
 #include "tests/support/fault_guard.h"
 #include "tests/support/ui_driver.h"
 #include "tests/windows/sheet_harness.h"
@@ -60,8 +61,3 @@ Record ZeroRecord()
     return record;
 }
 
-inline void CopyText(char16_t* slot, const char16_t* text)
-{
-    while ((*slot++ = *text++) != 0) {
-    }
-}

@@ -31,10 +31,10 @@ CoverSheetSettings HostRecord()
     host.orientation = 1;
     host.coverStyle = 7;   // only paper and sender are taken from the host
     host.imageZoom = 300;
-    CopyText(host.subject, u"not taken");
-    CopyText(host.sender.name, u"Ada Sender");
-    CopyText(host.sender.faxNumber, u"+1 555 0100");
-    CopyText(host.sender.address, u"1 Main Street");
+    StoreInSlot(host.subject, u"not taken");
+    StoreInSlot(host.sender.name, u"Ada Sender");
+    StoreInSlot(host.sender.faxNumber, u"+1 555 0100");
+    StoreInSlot(host.sender.address, u"1 Main Street");
     host.sender.emailAddress[65] = u'Z';  // the whole block travels
     return host;
 }
@@ -50,14 +50,14 @@ CoverSheetSettings EarlierSave()
     saved.imageZoom = 0;  // a zoom of 0 puts the image back to 100 %, centred
     saved.imageX = 10;
     saved.imageY = 20;
-    CopyText(saved.imagePath, u"C:\\logo.bmp");
+    StoreInSlot(saved.imagePath, u"C:\\logo.bmp");
     saved.subjectEnabled = 1;
     saved.destinationsEnabled = 1;
-    CopyText(saved.subject, u"Quarterly report");
+    StoreInSlot(saved.subject, u"Quarterly report");
     saved.previewPageRect[2] = 90;
     saved.previewImageRect[3] = 40;
     saved.showOnlyOneRecipient = 1;
-    CopyText(saved.sender.name, u"Earlier Sender");
+    StoreInSlot(saved.sender.name, u"Earlier Sender");
     return saved;
 }
 
@@ -157,7 +157,7 @@ TEST_F(SheetTest, TheSenderComesFromTheHostAtEveryCall)
     auto host = HostRecord();
     harness::WriteValue(prefix, L"CoverPageUI", harness::BytesOf(host));
     ASSERT_EQ(OpenAndConfirm(), 1);
-    CopyText(host.sender.name, u"Bea Other");
+    StoreInSlot(host.sender.name, u"Bea Other");
     harness::WriteValue(prefix, L"CoverPageUI", harness::BytesOf(host));
     ASSERT_EQ(OpenAndConfirm(), 1);
     const auto saved = harness::ReadValue(prefix, L"CoverPagePout");

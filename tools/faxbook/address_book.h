@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "faxsheet/core/settings_records.h"
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/address_records.h"
 
 struct AddressBook {
     std::vector<UserRecord> users;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "faxsheet/core/settings_records.h"
+#include "faxsheet/base/settings_records.h"
 #include "tools/faxbook/csv_import.h"
 #include "tools/faxbook/file_io.h"
 #include "tools/faxbook/record_check.h"

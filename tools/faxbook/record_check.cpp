@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "faxsheet/core/settings_records.h"
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/address_records.h"
 #include "tools/faxbook/record_fields.h"
 #include "tools/faxbook/utf_text.h"
 

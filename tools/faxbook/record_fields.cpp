@@ -1,8 +1,8 @@
 #include "tools/faxbook/record_fields.h"
 
-#include "faxsheet/core/settings_records.h"
-#include "faxsheet/cover/cover_settings.h"
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/address_records.h"
 
 std::size_t RecordField::bytes() const
 {

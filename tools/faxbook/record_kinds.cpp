@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "faxsheet/core/settings_records.h"
-#include "faxsheet/cover/cover_settings.h"
-#include "faxsheet/destinations/address_records.h"
-#include "faxsheet/destinations/record_counts.h"
+#include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/address_records.h"
+#include "faxsheet/base/record_counts.h"
 
 namespace {
 

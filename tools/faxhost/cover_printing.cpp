@@ -7,12 +7,12 @@
 #include <cwchar>
 #include <vector>
 
-#include "faxsheet/core/heap_block.h"
-#include "faxsheet/core/settings_store.h"
+#include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/settings_store.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/preview_geometry.h"
-#include "faxsheet/destinations/record_arrays.h"
+#include "faxsheet/base/record_arrays.h"
 #include "tools/faxhost/dib_canvas.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/address_records.h"
 
 struct Profile {
     std::wstring origin;                // the profile folder, or "embedded default"

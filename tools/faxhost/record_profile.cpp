@@ -5,7 +5,7 @@
 #include <cstring>
 #include <cwctype>
 
-#include "faxsheet/core/settings_records.h"
+#include "faxsheet/base/settings_records.h"
 #include "tools/faxhost/profile_files.h"
 #include "tools/faxhost/text_slots.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "faxsheet/core/settings_records.h"
-#include "faxsheet/cover/cover_settings.h"
+#include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/cover_settings.h"
 #include "tools/faxhost/file_writing.h"
 #include "tools/faxhost/text_slots.h"
 

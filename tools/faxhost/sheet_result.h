@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "faxsheet/core/settings_records.h"
-#include "faxsheet/cover/cover_settings.h"
+#include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/cover_settings.h"
 #include "tools/faxhost/host_places.h"
 
 struct SheetResult {

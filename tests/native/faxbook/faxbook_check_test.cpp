@@ -5,8 +5,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "faxsheet/core/settings_records.h"
-#include "faxsheet/cover/cover_settings.h"
+#include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/cover_settings.h"
 #include "tests/native/faxbook/scratch_folder.h"
 #include "tests/native/test_records.h"
 #include "tools/faxbook/faxbook_command.h"

@@ -1,4 +1,4 @@
-#include "faxsheet/cover/cover_template_file.h"
+#include "faxsheet/cover/cover_template_win.h"
 
 #include <winternl.h>
 

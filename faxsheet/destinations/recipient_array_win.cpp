@@ -1,6 +1,6 @@
-#include "faxsheet/destinations/build_recipient_array.h"
+#include "faxsheet/destinations/recipient_array_win.h"
 
-#include "faxsheet/core/heap_block.h"
+#include "faxsheet/base/heap_block.h"
 #include "faxsheet/core/sheet_context.h"
 
 RecipientSources RecipientSourcesOf(const SheetContext& context)

@@ -1,4 +1,4 @@
-#include "faxsheet/destinations/record_counts.h"
+#include "faxsheet/base/record_counts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "faxsheet/core/bitmap_header.h"
+#include "faxsheet/base/bitmap_header.h"
 
 #include <cstring>
 

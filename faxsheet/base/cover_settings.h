@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "faxsheet/destinations/address_records.h"
+#include "faxsheet/base/address_records.h"
 
 constexpr std::size_t kImagePathUnits = 260;
 

@@ -1,6 +1,6 @@
-#include "faxsheet/core/heap_block.h"
+#include "faxsheet/base/heap_block.h"
 
-#include "faxsheet/destinations/record_arrays.h"
+#include "faxsheet/base/record_arrays.h"
 
 void* AllocateZeroed(std::size_t size)
 {

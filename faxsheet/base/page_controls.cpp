@@ -1,4 +1,4 @@
-#include "faxsheet/core/page_controls.h"
+#include "faxsheet/base/page_controls.h"
 
 HWND PageControl(HWND page, PageControls& controls, int controlId)
 {

@@ -1,6 +1,6 @@
-#include "faxsheet/core/model_prefix.h"
+#include "faxsheet/base/model_prefix.h"
 
-#include "faxsheet/core/replace_all.h"
+#include "faxsheet/base/replace_all.h"
 
 #include <algorithm>
 

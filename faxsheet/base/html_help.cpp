@@ -1,4 +1,4 @@
-#include "faxsheet/core/html_help.h"
+#include "faxsheet/base/html_help.h"
 
 namespace {
 

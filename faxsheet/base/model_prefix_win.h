@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include "faxsheet/core/model_prefix.h"
+#include "faxsheet/base/model_prefix.h"
 
 // Derives the prefix from the module's file name: the path (read whole, of any
 // length) is upper-cased, passed through the ANSI code page, reduced to its base

@@ -1,7 +1,7 @@
-#include "faxsheet/core/settings_store.h"
+#include "faxsheet/base/settings_store.h"
 
-#include "faxsheet/core/bitmap_header.h"
-#include "faxsheet/core/heap_block.h"
+#include "faxsheet/base/bitmap_header.h"
+#include "faxsheet/base/heap_block.h"
 
 #include <shlobj.h>
 

@@ -1,4 +1,4 @@
-#include "faxsheet/destinations/record_arrays.h"
+#include "faxsheet/base/record_arrays.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "faxsheet/core/center_window.h"
+#include "faxsheet/base/center_window.h"
 
 void CenterWindow(HWND window)
 {

@@ -1,4 +1,4 @@
-#include "faxsheet/core/error_message.h"
+#include "faxsheet/base/error_message.h"
 
 #include <prsht.h>
 

@@ -1,12 +1,12 @@
-#include "faxsheet/core/edit_filters.h"
+#include "faxsheet/base/filter_rules_win.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <memory>
 #include <new>
 
-#include "faxsheet/core/decimal_number.h"
-#include "faxsheet/core/filter_rules.h"
+#include "faxsheet/base/decimal_number.h"
+#include "faxsheet/base/filter_rules.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
