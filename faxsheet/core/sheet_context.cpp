@@ -1,9 +1,9 @@
 #include "faxsheet/core/sheet_context.h"
 
-#include "faxsheet/base/model_prefix_win.h"
 #include "faxsheet/base/heap_block.h"
-#include "faxsheet/base/settings_store.h"
+#include "faxsheet/base/model_prefix_win.h"
 #include "faxsheet/base/record_counts.h"
+#include "faxsheet/base/settings_store.h"
 #include "faxsheet/destinations/sort_keys.h"
 
 #include <algorithm>

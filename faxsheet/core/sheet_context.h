@@ -9,11 +9,11 @@
 
 #include <cstdint>
 
+#include "faxsheet/base/address_records.h"
+#include "faxsheet/base/cover_settings.h"
 #include "faxsheet/base/model_prefix.h"
 #include "faxsheet/base/page_controls.h"
 #include "faxsheet/base/settings_records.h"
-#include "faxsheet/base/cover_settings.h"
-#include "faxsheet/base/address_records.h"
 
 struct SortKeyCache;
 

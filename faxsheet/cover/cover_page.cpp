@@ -5,18 +5,18 @@
 
 #include <cwchar>
 
-#include "faxsheet/base/filter_rules_win.h"
 #include "faxsheet/base/error_message.h"
+#include "faxsheet/base/filter_rules_win.h"
 #include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/settings_store.h"
+#include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/core/end_page.h"
 #include "faxsheet/core/page_messages.h"
-#include "faxsheet/base/settings_store.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_controls.h"
 #include "faxsheet/cover/cover_preview.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/sender_dialog.h"
-#include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "faxsheet/base/heap_block.h"
 #include "faxsheet/base/settings_store.h"
+#include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_controls.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/preview_geometry.h"
-#include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 namespace {

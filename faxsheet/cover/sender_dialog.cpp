@@ -4,8 +4,8 @@
 
 #include "faxsheet/base/center_window.h"
 #include "faxsheet/base/filter_rules_win.h"
-#include "faxsheet/core/sheet_context.h"
 #include "faxsheet/base/text_slots_win.h"
+#include "faxsheet/core/sheet_context.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "faxsheet/core/sheet_context.h"
 #include "faxsheet/base/text_slots_win.h"
+#include "faxsheet/core/sheet_context.h"
 #include "faxsheet/destinations/destination_lists.h"
 #include "faxsheet/destinations/list_order.h"
 #include "faxsheet/destinations/sort_keys.h"
