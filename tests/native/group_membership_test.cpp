@@ -14,6 +14,17 @@ namespace {
 using testing_records::Group;
 using testing_records::User;
 
+// Keys "Ka;", "Kb;", ... that fill all 300 units of a member list, with no
+// room left for a terminator.
+std::u16string MemberListFillingItsSlot()
+{
+    std::u16string full;
+    for (int i = 0; full.size() < kMemberKeysUnits; ++i)
+        full += u"K" + std::u16string(1, char16_t(u'a' + i % 26)) + u";";
+    full.resize(kMemberKeysUnits);
+    return full;
+}
+
 TEST(GroupMembership, KeysMatchWholeBetweenSemicolons)
 {
     struct Case {
@@ -43,10 +54,7 @@ TEST(GroupMembership, SlotsWithoutTerminatorAreReadToTheirEndOnly)
     // A member list that fills all 300 code units: its keys still match, up to
     // the slot's end, and nothing behind the slot is read (the sanitizers
     // watch the copy on the heap).
-    std::u16string full;
-    for (int i = 0; full.size() < kMemberKeysUnits; ++i)
-        full += u"K" + std::u16string(1, char16_t(u'a' + i % 26)) + u";";
-    full.resize(kMemberKeysUnits);
+    std::u16string full = MemberListFillingItsSlot();
     ASSERT_EQ(full.substr(full.size() - 3), u"Kv;");  // the slot ends on a whole key
     auto group = std::make_unique<GroupRecord>(Group(u"G", full));
     EXPECT_TRUE(IsGroupMember(User(u"Ka", u"x"), *group));
@@ -105,10 +113,7 @@ TEST(GroupMembership, RemovingFromAListThatFillsItsSlotReadsNoFurther)
 {
     // 300 units without a terminator, as a hostile group file may hold them;
     // the record sits alone on the heap, so the sanitizers see any read past it.
-    std::u16string full;
-    for (int i = 0; full.size() < kMemberKeysUnits; ++i)
-        full += u"K" + std::u16string(1, char16_t(u'a' + i % 26)) + u";";
-    full.resize(kMemberKeysUnits);
+    const std::u16string full = MemberListFillingItsSlot();
     auto group = std::make_unique<GroupRecord>(Group(u"G", full));
     RemoveMemberKey(*group, u"Ka");
     std::u16string left = full;
