@@ -194,4 +194,39 @@ TEST(Resources, BitmapsHaveTheirSizes)
     }
 }
 
+TEST(Resources, TheVersionResourceCarriesTheProjectVersionAndFileName)
+{
+    const std::wstring path = harness::ProgramFolder() + FAXSHEET_DLL_NAME;
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> block(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, block.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    const DWORD expected[] = {FAX_VERSION_MAJOR, FAX_VERSION_MINOR, FAX_VERSION_PATCH};
+    EXPECT_EQ(fixed->dwFileVersionMS, (expected[0] << 16) | expected[1]);
+    EXPECT_EQ(fixed->dwFileVersionLS, expected[2] << 16);
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+
+    auto text = [&](const wchar_t* name) {
+        wchar_t* value = nullptr;
+        UINT units = 0;
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904b0\\") + name;
+        if (!VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &units) || value == nullptr)
+            return std::wstring(L"(none)");
+        return std::wstring(value);
+    };
+    EXPECT_EQ(text(L"FileVersion"), FAX_VERSION_TEXT);
+    EXPECT_EQ(text(L"ProductVersion"), FAX_VERSION_TEXT);
+    EXPECT_EQ(text(L"OriginalFilename"), FAXSHEET_DLL_NAME);
+    EXPECT_NE(text(L"FileDescription"), L"(none)");
+    EXPECT_NE(text(L"ProductName"), L"(none)");
+    EXPECT_NE(text(L"LegalCopyright").find(L"Copyright"), std::wstring::npos);
+}
+
 }  // namespace
