@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tools/faxhost/file_writing.h"
-#include "tools/faxhost/png_writing.h"
+#include "tools/common/png_writing.h"
 
 bool OpenDibCanvas(int width, int height, DibCanvas& canvas)
 {
