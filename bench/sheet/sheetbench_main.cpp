@@ -21,7 +21,7 @@
 #include "bench/sheet/stopwatch.h"
 #include "faxsheet/base/cover_settings.h"
 #include "tests/support/ui_driver.h"
-#include "tools/faxhost/text_slots.h"
+#include "tools/common/wide_text.h"
 
 namespace {
 

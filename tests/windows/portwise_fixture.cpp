@@ -1,5 +1,4 @@
 #include "tests/windows/portwise_fixture.h"
-#include "tools/setuphost/folder_files.h"
 
 #include <shlobj.h>
 
@@ -9,6 +8,7 @@
 #include <iterator>
 
 #include "tests/support/ui_driver.h"
+#include "tools/common/folder_files.h"
 
 namespace portwise_test {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "portwise/driver_description.h"
-#include "tools/setuphost/folder_files.h"
 #include "tests/support/fault_guard.h"
+#include "tools/common/folder_files.h"
 
 namespace portwise_test {
 

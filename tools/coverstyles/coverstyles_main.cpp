@@ -16,7 +16,7 @@
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/base/record_arrays.h"
-#include "tools/faxhost/dib_canvas.h"
+#include "tools/common/dib_canvas.h"
 
 namespace {
 

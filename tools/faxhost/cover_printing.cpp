@@ -13,7 +13,7 @@
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/preview_geometry.h"
 #include "faxsheet/base/record_arrays.h"
-#include "tools/faxhost/dib_canvas.h"
+#include "tools/common/dib_canvas.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "portwise/driver_description.h"
-#include "tools/setuphost/folder_files.h"
+#include "tools/common/folder_files.h"
 #include "tools/setuphost/scripted_installer.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "tools/faxhost/window_shot.h"
+#include "tools/common/window_shot.h"
 
-#include "tools/faxhost/dib_canvas.h"
+#include "tools/common/dib_canvas.h"
 
 bool SaveWindowShot(HWND window, const std::wstring& path)
 {

@@ -1,4 +1,4 @@
-#include "tools/faxhost/record_writing.h"
+#include "tools/common/record_writing.h"
 
 #include <windows.h>
 
@@ -6,8 +6,8 @@
 
 #include "faxsheet/base/settings_records.h"
 #include "faxsheet/base/cover_settings.h"
-#include "tools/faxhost/file_writing.h"
-#include "tools/faxhost/text_slots.h"
+#include "tools/common/file_writing.h"
+#include "tools/common/wide_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/setuphost/folder_files.h"
+#include "tools/common/folder_files.h"
 
 #include <windows.h>
 
