@@ -9,6 +9,7 @@
 
 #include "faxsheet/base/cover_settings.h"
 #include "faxsheet/base/text_slots.h"
+#include "tools/common/host_values.h"
 #include "tools/common/profile_reading.h"
 #include "tools/common/record_writing.h"
 #include "tools/common/wide_text.h"
@@ -122,14 +123,7 @@ bool WriteBenchProfile(const Profile& profile, const HostPlaces& places, std::st
 bool WriteSavedCoverRecord(const Profile& profile, const HostPlaces& places)
 {
     const CoverSheetSettings cover = SavedCoverRecord(profile, places);
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, places.registryKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return false;
-    const LONG result = RegSetValueExW(key, L"CoverPagePout", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&cover),
-                                       sizeof cover);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    return WriteHostValue(places, L"CoverPagePout", &cover, sizeof cover);
 }
 
 std::size_t AddressBookBytes(const Profile& profile)

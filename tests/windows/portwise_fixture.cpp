@@ -12,14 +12,6 @@
 
 namespace portwise_test {
 
-std::string ProgramFolderA()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
-
 std::string FaxFolder()
 {
     char programFiles[MAX_PATH] = {};

@@ -19,8 +19,6 @@ namespace portwise_test {
 
 using Entry = int(WINAPI*)(HWND, DWORD, const char*);
 
-// The folder of the running test program, with a trailing backslash.
-std::string ProgramFolderA();
 // The fax data folder that the installer copies the package into.
 std::string FaxFolder();
 void Write(const std::string& path, const std::string& bytes);
