@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "faxsheet/base/cover_settings.h"
-#include "tools/faxhost/profile_reading.h"
-#include "tools/faxhost/record_writing.h"
-#include "tools/faxhost/text_slots.h"
+#include "faxsheet/base/text_slots.h"
+#include "tools/common/host_values.h"
+#include "tools/common/profile_reading.h"
+#include "tools/common/record_writing.h"
+#include "tools/common/wide_text.h"
 
 namespace {
 
@@ -57,9 +59,9 @@ CoverSheetSettings SavedCoverRecord(const Profile& profile, const HostPlaces& pl
     cover.imageZoom = 300;  // the 160 x 80 logo about a fifth of the page wide: room to drag
     cover.imageX = 10;
     cover.imageY = 10;
-    StoreInSlot(cover.imagePath, places.driverFolder + L"logo.bmp");
+    StoreInSlot(cover.imagePath, Utf16View(places.driverFolder + L"logo.bmp"));
     cover.subjectEnabled = 1;
-    StoreInSlot(cover.subject, L"Quarterly figures");
+    StoreInSlot(cover.subject, u"Quarterly figures");
     cover.senderEnabled = 1;
     cover.dateTimeEnabled = 1;
     cover.destinationsEnabled = 1;
@@ -85,16 +87,17 @@ Profile MakeBenchProfile(int users, int groups)
     std::uint32_t state = 20261215;
     for (int u = 0; u < users; ++u) {
         UserRecord& user = profile.users[static_cast<std::size_t>(u)];
-        StoreInSlot(user.userKey, BenchUserKey(u));
-        StoreInSlot(user.name, Format(L"%ls %ls %d", Pick(kFamily, state), Pick(kGiven, state), u));
-        StoreInSlot(user.companyName, Format(L"%ls %d", Pick(kCompanies, state), static_cast<int>(Next(state) % 90)));
-        StoreInSlot(user.faxNumber, Format(L"+1-555-%04u-%03d", Next(state) % 10000, u % 1000));
-        StoreInSlot(user.telephoneNumber, Format(L"+1-555-7%03d", u % 1000));
+        StoreInSlot(user.userKey, Utf16View(BenchUserKey(u)));
+        StoreInSlot(user.name, Utf16View(Format(L"%ls %ls %d", Pick(kFamily, state), Pick(kGiven, state), u)));
+        StoreInSlot(user.companyName,
+                    Utf16View(Format(L"%ls %d", Pick(kCompanies, state), static_cast<int>(Next(state) % 90))));
+        StoreInSlot(user.faxNumber, Utf16View(Format(L"+1-555-%04u-%03d", Next(state) % 10000, u % 1000)));
+        StoreInSlot(user.telephoneNumber, Utf16View(Format(L"+1-555-7%03d", u % 1000)));
     }
     for (int g = 0; g < groups; ++g) {
         GroupRecord& group = profile.groups[static_cast<std::size_t>(g)];
-        StoreInSlot(group.groupKey, Format(L"G%04d", g));
-        StoreInSlot(group.groupName, Format(L"%ls team %03d", Pick(kTeams, state), g));
+        StoreInSlot(group.groupKey, Utf16View(Format(L"G%04d", g)));
+        StoreInSlot(group.groupName, Utf16View(Format(L"%ls team %03d", Pick(kTeams, state), g)));
         std::wstring members;
         for (int m = 0; m < kMembersPerGroup; ++m)
             members += BenchUserKey(users > 0 ? (g * 5 + m) % users : m) + L";";
@@ -120,14 +123,7 @@ bool WriteBenchProfile(const Profile& profile, const HostPlaces& places, std::st
 bool WriteSavedCoverRecord(const Profile& profile, const HostPlaces& places)
 {
     const CoverSheetSettings cover = SavedCoverRecord(profile, places);
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, places.registryKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return false;
-    const LONG result = RegSetValueExW(key, L"CoverPagePout", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&cover),
-                                       sizeof cover);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+    return WriteHostValue(places, L"CoverPagePout", &cover, sizeof cover);
 }
 
 std::size_t AddressBookBytes(const Profile& profile)

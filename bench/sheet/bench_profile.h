@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "tools/faxhost/host_places.h"
-#include "tools/faxhost/profile.h"
+#include "tools/common/host_places.h"
+#include "tools/common/profile.h"
 
 // Users keyed "K0000", "K0001", ...; each group lists 50 of them, which fills
 // its 300-unit member list exactly.

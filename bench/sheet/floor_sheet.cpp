@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "faxsheet/base/text_slots.h"
 #include "faxsheet/resources/faxsheet_ids.h"
+#include "tools/common/wide_text.h"
 
 namespace {
 
@@ -33,10 +35,7 @@ int Side(int listId)
 
 std::wstring Text(const char16_t* slot, std::size_t units)
 {
-    std::wstring text;
-    for (std::size_t i = 0; i < units && slot[i] != 0; ++i)
-        text += static_cast<wchar_t>(slot[i]);
-    return text;
+    return WideFromUtf16(SlotText(slot, units));
 }
 
 int NameRank(LPARAM identifier)

@@ -6,7 +6,7 @@
 #pragma once
 #include <windows.h>
 
-#include "tools/faxhost/profile.h"
+#include "tools/common/profile.h"
 
 // Orders the profile's rows by name as the library's page does; once, before
 // the floor sheet is shown (that work is the library's, not the platform's).

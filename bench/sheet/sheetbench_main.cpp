@@ -21,7 +21,8 @@
 #include "bench/sheet/stopwatch.h"
 #include "faxsheet/base/cover_settings.h"
 #include "tests/support/ui_driver.h"
-#include "tools/faxhost/text_slots.h"
+#include "tools/common/host_values.h"
+#include "tools/common/wide_text.h"
 
 namespace {
 
@@ -139,10 +140,7 @@ std::vector<Figure> EmptyFigures(bool firstCalls)
 bool ReadPlaces(const HostPlaces& places, PreviewPlaces& preview)
 {
     CoverSheetSettings saved{};
-    DWORD size = sizeof saved;
-    if (RegGetValueW(HKEY_CURRENT_USER, places.registryKey.c_str(), L"CoverPagePout", RRF_RT_REG_BINARY, nullptr,
-                     &saved, &size) != ERROR_SUCCESS ||
-        size != sizeof saved)
+    if (!ReadHostValue(places, L"CoverPagePout", &saved, sizeof saved))
         return false;
     std::memcpy(preview.page, saved.previewPageRect, sizeof preview.page);
     std::memcpy(preview.image, saved.previewImageRect, sizeof preview.image);

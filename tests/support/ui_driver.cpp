@@ -11,6 +11,9 @@
 #include <iterator>
 #include <thread>
 
+#include "tools/common/file_writing.h"
+#include "tools/common/window_shot.h"
+
 namespace ui {
 namespace {
 
@@ -514,11 +517,8 @@ INT_PTR RunModal(const std::function<INT_PTR()>& call, const std::function<void(
 
 bool SaveWindowBitmap(HWND window, const std::wstring& path)
 {
-    RECT frame{};
-    if (!GetWindowRect(window, &frame))
-        return false;
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    if (width <= 0 || height <= 0)
+    int width = 0, height = 0;
+    if (!WindowFrameSize(window, width, height))
         return false;
 
     BITMAPINFO info{};
@@ -539,14 +539,11 @@ bool SaveWindowBitmap(HWND window, const std::wstring& path)
     bool drawn = false;
     if (memory && bitmap) {
         HGDIOBJ old = SelectObject(memory, bitmap);
-        // Wine's PrintWindow draws the window's own background but none of its child
-        // controls, so a visible window is copied from its window DC, which Wine keeps
-        // whole; PrintWindow serves the windows that are hidden or cannot be copied.
+        // A visible window is copied from its window DC, which Wine keeps whole;
+        // PrintWindow serves the windows that are hidden or cannot be copied.
         if (IsWindowVisible(window)) {
             RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);  // pending paints first
-            HDC source = GetWindowDC(window);
-            drawn = source && BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-            ReleaseDC(window, source);
+            drawn = CopyWindowPixels(window, memory, width, height);
         }
         if (!drawn)
             drawn = PrintWindow(window, memory, 0) != FALSE;
@@ -560,16 +557,11 @@ bool SaveWindowBitmap(HWND window, const std::wstring& path)
         file.bfType = 0x4D42;  // "BM"
         file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
         file.bfSize = file.bfOffBits + info.bmiHeader.biSizeImage;
-        HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (out != INVALID_HANDLE_VALUE) {
-            DWORD written = 0;
-            saved = WriteFile(out, &file, sizeof file, &written, nullptr) && written == sizeof file &&
-                    WriteFile(out, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
-                    written == sizeof info.bmiHeader &&
-                    WriteFile(out, bits, info.bmiHeader.biSizeImage, &written, nullptr) &&
-                    written == info.bmiHeader.biSizeImage;
-            saved = CloseHandle(out) && saved;
-        }
+        std::vector<unsigned char> bytes(file.bfSize);
+        std::memcpy(bytes.data(), &file, sizeof file);
+        std::memcpy(bytes.data() + sizeof file, &info.bmiHeader, sizeof info.bmiHeader);
+        std::memcpy(bytes.data() + file.bfOffBits, bits, info.bmiHeader.biSizeImage);
+        saved = WriteFileBytes(path, bytes.data(), bytes.size());
     }
     if (bitmap)
         DeleteObject(bitmap);

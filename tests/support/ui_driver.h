@@ -105,8 +105,8 @@ void CloseMessageBox(const MessageBoxInfo& box, int buttonId = IDOK);
 // Returns call()'s result.
 INT_PTR RunModal(const std::function<INT_PTR()>& call, const std::function<void()>& drive, DWORD timeoutMs = kTimeoutMs);
 
-// Saves a window to a 24-bit .bmp file (PrintWindow, falls back to BitBlt from the window
-// DC); returns success.
+// Saves a window to a 24-bit .bmp file, copied from the window's DC as the tools' window
+// shots are (PrintWindow for a hidden window, or when the copy fails); returns success.
 bool SaveWindowBitmap(HWND window, const std::wstring& path);
 
 template <typename Notification>

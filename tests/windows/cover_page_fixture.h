@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 inline constexpr int kCoverPage = 1;
@@ -128,8 +129,7 @@ inline void StoreImage(CoverSheetSettings& settings, const std::wstring& path)
     settings.imageZoom = 200;  // the 230 x 115 image is 40 x 20 units
     settings.imageX = 0;
     settings.imageY = 0;
-    for (std::size_t i = 0; i < path.size(); ++i)
-        settings.imagePath[i] = static_cast<char16_t>(path[i]);
+    StoreInSlot(settings.imagePath, TextView(path.c_str()));
 }
 
 // The preview area in the page's client coordinates.

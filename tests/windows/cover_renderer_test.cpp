@@ -12,6 +12,8 @@
 
 #include "faxsheet/base/heap_block.h"
 #include "faxsheet/base/settings_store.h"
+#include "faxsheet/base/text_slots.h"
+#include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/cover_template_win.h"
@@ -50,8 +52,7 @@ UserRecord Person(const wchar_t* name)
 {
     UserRecord user;
     std::memset(&user, 0, sizeof user);
-    for (int i = 0; name[i] != 0 && i < 65; ++i)
-        user.name[i] = static_cast<char16_t>(name[i]);
+    StoreInSlot(user.name, TextView(name));
     return user;
 }
 

@@ -8,18 +8,13 @@
 #include <ostream>
 
 #include "faxsheet/base/settings_records.h"
+#include "faxsheet/base/text_slots.h"
+#include "faxsheet/base/text_slots_win.h"
 #include "tests/support/ui_driver.h"
 
 namespace destinations {
 
 namespace {
-
-void PutText(char16_t* slot, std::size_t units, const std::wstring& text)
-{
-    std::memset(slot, 0, units * sizeof(char16_t));
-    for (std::size_t i = 0; i < text.size() && i < units; ++i)
-        slot[i] = static_cast<char16_t>(text[i]);
-}
 
 std::string Narrow(const std::wstring& text)
 {
@@ -30,12 +25,10 @@ std::string Narrow(const std::wstring& text)
 }
 
 template <std::size_t Units>
-std::wstring SlotText(const char16_t (&slot)[Units])
+std::wstring RowText(const char16_t (&slot)[Units])
 {
-    std::wstring text;
-    for (std::size_t i = 0; i < Units && slot[i] != 0; ++i)
-        text += static_cast<wchar_t>(slot[i]);
-    return text;
+    const std::u16string text = SlotText(slot);
+    return std::wstring(text.begin(), text.end());
 }
 
 } // namespace
@@ -51,11 +44,11 @@ UserRecord MakeUser(const std::wstring& key, const std::wstring& name, const std
 {
     UserRecord user;
     std::memset(&user, 0, sizeof user);
-    PutText(user.userKey, kUserKeyUnits, key);
-    PutText(user.name, kFieldUnits, name);
-    PutText(user.companyName, kFieldUnits, company);
-    PutText(user.faxNumber, kFieldUnits, fax);
-    PutText(user.emailAddress, kFieldUnits, name + L"@example.com");
+    StoreInSlot(user.userKey, TextView(key.c_str()));
+    StoreInSlot(user.name, TextView(name.c_str()));
+    StoreInSlot(user.companyName, TextView(company.c_str()));
+    StoreInSlot(user.faxNumber, TextView(fax.c_str()));
+    StoreInSlot(user.emailAddress, TextView((name + L"@example.com").c_str()));
     return user;
 }
 
@@ -63,9 +56,9 @@ GroupRecord MakeGroup(const std::wstring& name, const std::wstring& members)
 {
     GroupRecord group;
     std::memset(&group, 0, sizeof group);
-    PutText(group.groupKey, kUserKeyUnits, L"G" + name.substr(0, 3));
-    PutText(group.groupName, kFieldUnits, name);
-    PutText(group.memberKeys, kMemberKeysUnits, members);
+    StoreInSlot(group.groupKey, TextView((L"G" + name.substr(0, 3)).c_str()));
+    StoreInSlot(group.groupName, TextView(name.c_str()));
+    StoreInSlot(group.memberKeys, TextView(members.c_str()));
     return group;
 }
 
@@ -91,11 +84,11 @@ void WriteAddressBook(const std::wstring& prefix, const std::vector<UserRecord>&
 Row UserRow(const UserRecord& user, int identifier, int image)
 {
     Row row;
-    row.name = SlotText(user.name);
-    row.company = SlotText(user.companyName);
-    row.fax = SlotText(user.faxNumber);
+    row.name = RowText(user.name);
+    row.company = RowText(user.companyName);
+    row.fax = RowText(user.faxNumber);
     if (image == kMember)
-        row.key = SlotText(user.userKey);
+        row.key = RowText(user.userKey);
     row.image = image;
     row.identifier = identifier;
     return row;
@@ -104,7 +97,7 @@ Row UserRow(const UserRecord& user, int identifier, int image)
 Row GroupRow(const GroupRecord& group, int identifier, int image)
 {
     Row row;
-    row.name = SlotText(group.groupName);
+    row.name = RowText(group.groupName);
     row.image = image;
     row.identifier = identifier;
     return row;

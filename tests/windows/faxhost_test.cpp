@@ -15,6 +15,7 @@
 #include "faxsheet/base/settings_records.h"
 #include "faxsheet/base/cover_settings.h"
 #include "faxsheet/base/address_records.h"
+#include "faxsheet/base/text_slots.h"
 #include "tests/windows/sheet_fixture.h"
 #include "tests/windows/sheet_harness.h"
 
@@ -154,9 +155,10 @@ void WriteTextProfile(const std::wstring& folder)
 template <std::size_t N>
 void PutText(char16_t (&slot)[N], const std::string& text)
 {
-    std::memset(slot, 0, sizeof slot);
-    for (std::size_t i = 0; i < text.size() && i + 1 < N; ++i)
-        slot[i] = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
+    std::u16string units;
+    for (unsigned char byte : text)
+        units += static_cast<char16_t>(byte);
+    StoreInSlot(slot, units);
 }
 
 harness::Bytes UserFile(std::size_t records)

@@ -268,8 +268,7 @@ TEST_F(HostileCoverTest, BitmapsOfEveryShapeAreDrawnOrRefusedAndTheSheetSaves)
         saved.imageEnabled = 1;
         saved.imageZoom = 200;  // 230 x 116 pixels are 40 x 20 units of the preview
         saved.imageX = c.x;
-        for (std::size_t i = 0; i < ImagePath().size(); ++i)
-            saved.imagePath[i] = static_cast<char16_t>(ImagePath()[i]);
+        StoreInSlot(saved.imagePath, TextView(ImagePath().c_str()));
         const std::int16_t unset[4] = {-7, -7, -7, -7};
         std::memcpy(saved.previewImageRect, unset, sizeof unset);
         harness::DeleteSettings(prefix);

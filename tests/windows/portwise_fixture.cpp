@@ -1,5 +1,4 @@
 #include "tests/windows/portwise_fixture.h"
-#include "tools/setuphost/folder_files.h"
 
 #include <shlobj.h>
 
@@ -9,16 +8,9 @@
 #include <iterator>
 
 #include "tests/support/ui_driver.h"
+#include "tools/common/folder_files.h"
 
 namespace portwise_test {
-
-std::string ProgramFolderA()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
 
 std::string FaxFolder()
 {

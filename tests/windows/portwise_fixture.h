@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "portwise/driver_description.h"
-#include "tools/setuphost/folder_files.h"
 #include "tests/support/fault_guard.h"
+#include "tools/common/folder_files.h"
 
 namespace portwise_test {
 
 using Entry = int(WINAPI*)(HWND, DWORD, const char*);
 
-// The folder of the running test program, with a trailing backslash.
-std::string ProgramFolderA();
 // The fax data folder that the installer copies the package into.
 std::string FaxFolder();
 void Write(const std::string& path, const std::string& bytes);

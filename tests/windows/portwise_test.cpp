@@ -20,7 +20,7 @@
 #include "tests/support/open_handles.h"
 #include "tests/support/ui_driver.h"
 #include "tests/windows/portwise_fixture.h"
-#include "tools/setuphost/spooler_printer.h"
+#include "tools/common/spooler_printer.h"
 
 using namespace portwise_test;
 

@@ -13,34 +13,30 @@
 #include <vector>
 
 #include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/record_arrays.h"
+#include "faxsheet/base/text_slots.h"
+#include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
-#include "faxsheet/base/record_arrays.h"
-#include "tools/faxhost/dib_canvas.h"
+#include "tools/common/dib_canvas.h"
+#include "tools/common/page_backdrop.h"
 
 namespace {
 
 constexpr int kMargin = 4;
-
-void PutText(char16_t* slot, std::size_t units, const wchar_t* text)
-{
-    std::memset(slot, 0, units * sizeof(char16_t));
-    for (std::size_t i = 0; i + 1 < units && text[i] != 0; ++i)
-        slot[i] = static_cast<char16_t>(text[i]);
-}
 
 UserRecord Person(const wchar_t* key, const wchar_t* name, const wchar_t* company, const wchar_t* fax,
                   const wchar_t* email, const wchar_t* phone, const wchar_t* address)
 {
     UserRecord user;
     std::memset(&user, 0, sizeof user);
-    PutText(user.userKey, kUserKeyUnits, key);
-    PutText(user.name, kFieldUnits, name);
-    PutText(user.companyName, kFieldUnits, company);
-    PutText(user.faxNumber, kFieldUnits, fax);
-    PutText(user.emailAddress, kFieldUnits, email);
-    PutText(user.telephoneNumber, kFieldUnits, phone);
-    PutText(user.address, kFieldUnits, address);
+    StoreInSlot(user.userKey, TextView(key));
+    StoreInSlot(user.name, TextView(name));
+    StoreInSlot(user.companyName, TextView(company));
+    StoreInSlot(user.faxNumber, TextView(fax));
+    StoreInSlot(user.emailAddress, TextView(email));
+    StoreInSlot(user.telephoneNumber, TextView(phone));
+    StoreInSlot(user.address, TextView(address));
     return user;
 }
 
@@ -64,7 +60,7 @@ bool FillSampleSheet(SheetContext& context, CoverSheetSettings& settings)
     settings.senderEnabled = 1;
     settings.dateTimeEnabled = 1;
     settings.destinationsEnabled = 1;
-    PutText(settings.subject, kFieldUnits, L"Quarterly figures");
+    StoreInSlot(settings.subject, u"Quarterly figures");
     settings.sender = Person(L"", L"Victoria Ashdown", L"Fernhollow Garden Supply", L"314-555-0127",
                              L"v.ashdown@fernhollow.example", L"314-555-0126", L"9 Orchard Row, Fernhollow");
 
@@ -80,8 +76,8 @@ bool FillSampleSheet(SheetContext& context, CoverSheetSettings& settings)
                                      L"permits@greyfield.example", L"267-555-0121", L"1 Town Square, Greyfield");
     GroupRecord group;
     std::memset(&group, 0, sizeof group);
-    PutText(group.groupName, kFieldUnits, L"Public offices");
-    PutText(group.memberKeys, kMemberKeysUnits, L"U3;");
+    StoreInSlot(group.groupName, u"Public offices");
+    StoreInSlot(group.memberKeys, u"U3;");
     bool filled = true;
     for (const UserRecord& user : chosen)
         filled = filled && AppendRecord(context.destinationUsers, context.destinationUserCount, user, heap);
@@ -106,16 +102,8 @@ bool SaveStyle(SheetContext& context, CoverSheetSettings& settings, int orientat
     DibCanvas canvas;
     if (!OpenDibCanvas(width, height, canvas))
         return false;
-    HDC target = canvas.dc;
-    RECT all = {0, 0, width, height};
-    HBRUSH face = CreateSolidBrush(RGB(212, 208, 200));
-    FillRect(target, &all, face);
-    DeleteObject(face);
-    // The page's outline, as the preview draws it around the miniature.
-    SelectObject(target, GetStockObject(BLACK_PEN));
-    SelectObject(target, GetStockObject(WHITE_BRUSH));
-    Rectangle(target, rect[0], rect[1], rect[2] + 1, rect[3] + 1);
-    RenderCoverSheet(target, settings, orientation, context);
+    DrawPageBackdrop(canvas.dc, width, height, rect);
+    RenderCoverSheet(canvas.dc, settings, orientation, context);
     const bool saved = SaveDibCanvasPng(canvas, scale, path);
     CloseDibCanvas(canvas);
     return saved;

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <map>
 
+#include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_reader.h"
-#include "tools/faxbook/utf_text.h"
+#include "tools/faxbook/whole_text_slots.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "faxsheet/base/settings_records.h"
 #include "faxsheet/base/address_records.h"
+#include "tools/common/utf_text.h"
 #include "tools/faxbook/record_fields.h"
-#include "tools/faxbook/utf_text.h"
 
 namespace {
 

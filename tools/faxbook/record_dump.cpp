@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_writer.h"
 #include "tools/faxbook/record_fields.h"
-#include "tools/faxbook/utf_text.h"
 
 namespace {
 

@@ -9,11 +9,13 @@
 
 #include "faxsheet/base/heap_block.h"
 #include "faxsheet/base/settings_store.h"
+#include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/preview_geometry.h"
 #include "faxsheet/base/record_arrays.h"
-#include "tools/faxhost/dib_canvas.h"
+#include "tools/common/dib_canvas.h"
+#include "tools/common/page_backdrop.h"
 
 namespace {
 
@@ -69,8 +71,7 @@ void DrawInsertedImage(HDC target, SheetContext& context)
 {
     const CoverSheetSettings& cover = *context.coverSettings;
     wchar_t path[kImagePathUnits + 1] = {};
-    for (std::size_t i = 0; i < kImagePathUnits && cover.imagePath[i] != 0; ++i)
-        path[i] = static_cast<wchar_t>(cover.imagePath[i]);
+    SlotToText(cover.imagePath, path);
     context.imageFile = ReadBitmapFile(path, &context.imageColorTableBytes);
     if (context.imageFile == nullptr)
         return;
@@ -154,20 +155,10 @@ bool SaveCoverSheetPicture(const SheetResult& result, const HostPlaces& places, 
         error = "cannot make a bitmap for the cover sheet";
         return false;
     }
-    HDC target = canvas.dc;
-    RECT all = {0, 0, width, height};
-    HBRUSH face = CreateSolidBrush(RGB(212, 208, 200));
-    FillRect(target, &all, face);
-    DeleteObject(face);
-    // The paper's edge, as the preview draws it around the miniature.
-    HGDIOBJ firstPen = SelectObject(target, GetStockObject(BLACK_PEN));
-    HGDIOBJ firstBrush = SelectObject(target, GetStockObject(WHITE_BRUSH));
-    Rectangle(target, page[0], page[1], page[2] + 1, page[3] + 1);
-    SelectObject(target, firstPen);
-    SelectObject(target, firstBrush);
-    RenderCoverSheet(target, cover, orientation, *context);
+    DrawPageBackdrop(canvas.dc, width, height, page);
+    RenderCoverSheet(canvas.dc, cover, orientation, *context);
     if (cover.imageEnabled != 0 && cover.imagePath[0] != 0)
-        DrawInsertedImage(target, *context);
+        DrawInsertedImage(canvas.dc, *context);
     const bool written = SaveDibCanvasPng(canvas, kCoverPrintScale, path);
     CloseDibCanvas(canvas);
     ReleaseRenderCanvas();

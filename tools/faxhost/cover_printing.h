@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "tools/faxhost/host_places.h"
+#include "tools/common/host_places.h"
 #include "tools/faxhost/sheet_result.h"
 
 // How many pixels of the picture show one pixel of the miniature.

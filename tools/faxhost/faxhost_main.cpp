@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/host_places.h"
+#include "tools/common/profile_reading.h"
+#include "tools/common/record_writing.h"
+#include "tools/common/utf_text.h"
+#include "tools/common/wide_text.h"
 #include "tools/faxhost/console_output.h"
-#include "tools/faxhost/host_places.h"
-#include "tools/faxhost/profile_reading.h"
-#include "tools/faxhost/record_writing.h"
 #include "tools/faxhost/result_printing.h"
 #include "tools/faxhost/scripted_session.h"
 #include "tools/faxhost/session_report.h"
-#include "tools/faxhost/text_slots.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <cwchar>
 
+#include "tools/common/wide_text.h"
+#include "tools/common/window_shot.h"
 #include "tools/faxhost/console_output.h"
 #include "tools/faxhost/own_windows.h"
-#include "tools/faxhost/text_slots.h"
-#include "tools/faxhost/window_shot.h"
 
 namespace {
 

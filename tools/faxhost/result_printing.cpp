@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "tools/common/utf_text.h"
+#include "tools/common/wide_text.h"
 #include "tools/faxhost/console_output.h"
 #include "tools/faxhost/sheet_result.h"
-#include "tools/faxhost/text_slots.h"
 
 namespace {
 

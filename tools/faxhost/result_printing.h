@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "tools/faxhost/host_places.h"
+#include "tools/common/host_places.h"
 
 // Prints the sheet's result and, when it is positive, "CountPout", that many
 // recipients from the recipient file and the cover sheet settings from

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "faxsheet/resources/faxsheet_ids.h"
+#include "tools/common/wide_text.h"
+#include "tools/common/window_shot.h"
 #include "tools/faxhost/console_output.h"
 #include "tools/faxhost/help_session.h"
 #include "tools/faxhost/own_windows.h"
-#include "tools/faxhost/text_slots.h"
-#include "tools/faxhost/window_shot.h"
 
 struct ScriptedSession {
     std::wstring shotsFolder;  // with a trailing separator

@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/common/file_writing.h"
+#include "tools/common/utf_text.h"
+#include "tools/common/wide_text.h"
 #include "tools/faxhost/console_output.h"
 #include "tools/faxhost/cover_printing.h"
-#include "tools/faxhost/file_writing.h"
 #include "tools/faxhost/sheet_result.h"
-#include "tools/faxhost/text_slots.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "tools/faxhost/host_places.h"
-#include "tools/faxhost/profile.h"
+#include "tools/common/host_places.h"
+#include "tools/common/profile.h"
 
 // Reads the results of the library at `places` and writes `folder`\report.txt
 // (the recipients in the order of the recipient file with name, company and

@@ -7,7 +7,7 @@
 
 #include "faxsheet/base/settings_records.h"
 #include "faxsheet/base/cover_settings.h"
-#include "tools/faxhost/host_places.h"
+#include "tools/common/host_places.h"
 
 struct SheetResult {
     bool countFound = false;                  // "CountPout" exists

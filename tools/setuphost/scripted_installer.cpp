@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/faxhost/window_shot.h"
-#include "tools/setuphost/spooler_printer.h"
+#include "tools/common/spooler_printer.h"
+#include "tools/common/window_shot.h"
 
 struct ScriptedInstaller {
     std::string shotsFolder;

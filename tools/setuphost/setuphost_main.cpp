@@ -23,18 +23,10 @@
 #include <vector>
 
 #include "portwise/driver_description.h"
-#include "tools/setuphost/folder_files.h"
+#include "tools/common/folder_files.h"
 #include "tools/setuphost/scripted_installer.h"
 
 namespace {
-
-std::string ExeFolder()
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
 
 // A fresh package folder: the sample's files, the stand-ins, no records.
 bool LayOutPackage(const std::string& sample, const std::string& package)
@@ -129,7 +121,7 @@ int main(int argc, char** argv)
         else
             rest.push_back(argv[i]);
     }
-    const std::string folder = ExeFolder();
+    const std::string folder = ProgramFolderA();
     const std::string package = folder + "package folder";
     if (!LayOutPackage(folder + "package-sample", package)) {
         std::printf("setuphost: cannot lay out %s\n", package.c_str());

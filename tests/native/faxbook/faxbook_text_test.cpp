@@ -1,9 +1,11 @@
 // The CSV reader and the UTF-8 <-> UTF-16 conversion of faxbook.
 #include <gtest/gtest.h>
 
+#include "faxsheet/base/text_slots.h"
+#include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_reader.h"
 #include "tools/faxbook/csv_writer.h"
-#include "tools/faxbook/utf_text.h"
+#include "tools/faxbook/whole_text_slots.h"
 
 namespace {
 

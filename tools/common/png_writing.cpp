@@ -1,4 +1,4 @@
-#include "tools/faxhost/png_writing.h"
+#include "tools/common/png_writing.h"
 
 namespace {
 

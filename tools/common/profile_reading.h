@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/faxhost/profile.h"
+#include "tools/common/profile.h"
 
 // Reads users.txt, groups.txt, sender.txt, paper.txt, template.ini and
 // logo.bmp from `folder` (empty: the embedded sample profile). A missing file

@@ -1,8 +1,16 @@
-#include "tools/setuphost/folder_files.h"
+#include "tools/common/folder_files.h"
 
 #include <windows.h>
 
 #include <algorithm>
+
+std::string ProgramFolderA()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
 
 std::vector<std::string> FilesOf(const std::string& folder)
 {

@@ -1,10 +1,10 @@
-#include "tools/faxhost/dib_canvas.h"
+#include "tools/common/dib_canvas.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "tools/faxhost/file_writing.h"
-#include "tools/faxhost/png_writing.h"
+#include "tools/common/file_writing.h"
+#include "tools/common/png_writing.h"
 
 bool OpenDibCanvas(int width, int height, DibCanvas& canvas)
 {

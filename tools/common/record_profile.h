@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/faxhost/profile.h"
+#include "tools/common/profile.h"
 
 enum class RecordProfileResult {
     Absent,   // the folder holds no *USER.DAT: read the text files instead

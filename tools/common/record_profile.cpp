@@ -1,4 +1,4 @@
-#include "tools/faxhost/record_profile.h"
+#include "tools/common/record_profile.h"
 
 #include <windows.h>
 
@@ -6,8 +6,8 @@
 #include <cwctype>
 
 #include "faxsheet/base/settings_records.h"
-#include "tools/faxhost/profile_files.h"
-#include "tools/faxhost/text_slots.h"
+#include "tools/common/profile_files.h"
+#include "tools/common/wide_text.h"
 
 namespace {
 

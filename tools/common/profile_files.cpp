@@ -1,4 +1,4 @@
-#include "tools/faxhost/profile_files.h"
+#include "tools/common/profile_files.h"
 
 #include <windows.h>
 
@@ -26,7 +26,7 @@ bool ReadFolderFile(const std::wstring& folder, const wchar_t* name, std::string
     return ok;
 }
 
-// faxhost.rc stores each sample file as an RCDATA resource named after it.
+// The program stores each sample file as an RCDATA resource named after it.
 bool ReadEmbeddedFile(const wchar_t* name, std::string& text)
 {
     HRSRC found = FindResourceW(nullptr, name, RT_RCDATA);

@@ -1,5 +1,5 @@
 // The files of a profile: read from a profile folder, or from the copy built
-// into faxhost.exe when no folder is given.
+// into the program (faxhost.rc, sheetbench.rc) when no folder is given.
 #pragma once
 #include <string>
 

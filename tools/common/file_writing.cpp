@@ -1,4 +1,4 @@
-#include "tools/faxhost/file_writing.h"
+#include "tools/common/file_writing.h"
 
 #include <windows.h>
 

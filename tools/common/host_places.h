@@ -15,7 +15,7 @@ struct HostPlaces {
 // every "REC" removed (also one that forms where a removal joins the rest).
 std::wstring ModelPrefixOf(const std::wstring& dllPath);
 
-// The folder of faxhost.exe, with a trailing backslash.
+// The folder of the running program, with a trailing backslash.
 std::wstring ExeFolder();
 
 // Fills `places` for the library at `dllPath` and creates the data and driver

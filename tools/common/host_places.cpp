@@ -1,4 +1,4 @@
-#include "tools/faxhost/host_places.h"
+#include "tools/common/host_places.h"
 
 #include <windows.h>
 #include <shlobj.h>

@@ -1,4 +1,4 @@
-#include "tools/setuphost/spooler_printer.h"
+#include "tools/common/spooler_printer.h"
 
 #include <windows.h>
 #include <winspool.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "tools/faxhost/file_writing.h"
+#include "tools/common/file_writing.h"
 
 namespace {
 

@@ -1,12 +1,14 @@
-#include "tools/faxhost/profile_reading.h"
+#include "tools/common/profile_reading.h"
 
 #include <windows.h>
 
 #include <cstdlib>
 
-#include "tools/faxhost/profile_files.h"
-#include "tools/faxhost/record_profile.h"
-#include "tools/faxhost/text_slots.h"
+#include "faxsheet/base/text_slots.h"
+#include "tools/common/profile_files.h"
+#include "tools/common/record_profile.h"
+#include "tools/common/utf_text.h"
+#include "tools/common/wide_text.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ bool SplitSetting(const std::string& line, std::string& key, std::string& value)
 template <std::size_t N>
 void Store(char16_t (&slot)[N], const std::string& text, const std::string& where, std::vector<std::string>& notes)
 {
-    if (!StoreInSlot(slot, WideFromUtf8(text)))
+    if (!StoreInSlot(slot, Utf16FromUtf8Lenient(text)))
         notes.push_back(where + ": \"" + text + "\" is cut to " + std::to_string(N - 1) + " characters");
 }
 
@@ -221,7 +223,7 @@ bool ReadProfile(const std::wstring& folder, Profile& profile, std::vector<std::
     if (fallBack ? readOrSample(L"logo.bmp") : read(L"logo.bmp"))
         profile.logo = text;
     // The help file belongs to the driver rather than to the user: a profile
-    // folder may bring its own, else the one built into faxhost is installed.
+    // folder may bring its own, else the one built into the program is installed.
     if (ReadProfileFile(folder, L"help.chm", text) || ReadProfileFile(L"", L"help.chm", text))
         profile.helpFile = text;
     return true;

@@ -1,4 +1,4 @@
-#include "tools/faxhost/record_writing.h"
+#include "tools/common/record_writing.h"
 
 #include <windows.h>
 
@@ -6,35 +6,21 @@
 
 #include "faxsheet/base/settings_records.h"
 #include "faxsheet/base/cover_settings.h"
-#include "tools/faxhost/file_writing.h"
-#include "tools/faxhost/text_slots.h"
+#include "tools/common/file_writing.h"
+#include "tools/common/host_values.h"
+#include "tools/common/wide_text.h"
 
 namespace {
-
-bool WriteBinaryValue(const HostPlaces& places, const wchar_t* name, const void* data, std::size_t size)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, places.registryKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
-        return false;
-    const LONG result =
-        RegSetValueExW(key, name, 0, REG_BINARY, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
-}
 
 // The library never takes the orientation from "CoverPageUI"; a host keeps
 // the one in "CoverPagePout" current instead, leaving the rest as saved.
 bool KeepOrientationCurrent(const HostPlaces& places, std::int16_t orientation)
 {
     CoverSheetSettings saved{};
-    DWORD size = sizeof saved;
-    if (RegGetValueW(HKEY_CURRENT_USER, places.registryKey.c_str(), L"CoverPagePout", RRF_RT_REG_BINARY, nullptr,
-                     &saved, &size) != ERROR_SUCCESS ||
-        size != sizeof saved)
+    if (!ReadHostValue(places, L"CoverPagePout", &saved, sizeof saved))
         saved = CoverSheetSettings{};
     saved.orientation = orientation;
-    return WriteBinaryValue(places, L"CoverPagePout", &saved, sizeof saved);
+    return WriteHostValue(places, L"CoverPagePout", &saved, sizeof saved);
 }
 
 // The private-profile functions take either line end; the installed file gets
@@ -67,7 +53,7 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
     cover.paperLength = profile.paperLength;
     cover.orientation = profile.orientation;
     cover.sender = profile.sender;
-    if (!WriteBinaryValue(places, L"CoverPageUI", &cover, sizeof cover)) {
+    if (!WriteHostValue(places, L"CoverPageUI", &cover, sizeof cover)) {
         error = "cannot write the registry value CoverPageUI";
         return false;
     }
@@ -84,7 +70,7 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
     std::memcpy(counts.reserved, profile.countHead, sizeof counts.reserved);
     counts.userCount = static_cast<std::int16_t>(profile.users.size());
     counts.groupCount = static_cast<std::int16_t>(profile.groups.size());
-    if (!WriteBinaryValue(places, L"CountInfo", &counts, sizeof counts)) {
+    if (!WriteHostValue(places, L"CountInfo", &counts, sizeof counts)) {
         error = "cannot write the registry value CountInfo";
         return false;
     }
@@ -98,7 +84,7 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
         error = "the driver folder does not fit the DriverPath record";
         return false;
     }
-    if (!WriteBinaryValue(places, L"DriverPath", &driverPath, sizeof driverPath)) {
+    if (!WriteHostValue(places, L"DriverPath", &driverPath, sizeof driverPath)) {
         error = "cannot write the registry value DriverPath";
         return false;
     }

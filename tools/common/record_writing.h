@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/faxhost/host_places.h"
-#include "tools/faxhost/profile.h"
+#include "tools/common/host_places.h"
+#include "tools/common/profile.h"
 
 // Writes, below HKEY_CURRENT_USER\<registryKey>, the REG_BINARY values
 // "CoverPageUI" (paper and sender), "CountInfo" (user and group counts) and
