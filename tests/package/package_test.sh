@@ -30,7 +30,7 @@ zip=$(ls "$work/package"/*.zip)
 [ "$(basename "$zip")" = "fax-companion-AX100-$version.zip" ] && pass "zip named with model and version" || fail "zip name $(basename "$zip")"
 (cd "$work/package" && sha256sum --quiet -c SHA256SUMS) && pass "SHA256SUMS of the zip" || fail "SHA256SUMS of the zip"
 (cd "$stage" && sha256sum --quiet -c SHA256SUMS) && pass "SHA256SUMS of the contents" || fail "SHA256SUMS of the contents"
-unzip -l "$zip" | grep -q "x64/AX100REC.dll" && pass "the zip holds x64/AX100REC.dll" || fail "the zip lacks x64/AX100REC.dll"
+cmake -E tar tf "$zip" | grep -q "/x64/AX100REC.dll$" && pass "the zip holds x64/AX100REC.dll" || fail "the zip lacks x64/AX100REC.dll"
 
 for file in x64/AX100REC.dll x86/Portwise.dll tools/faxbook.exe tools/faxbook; do
   path="$stage/$file"

@@ -13,6 +13,9 @@
 const char* const kFaxbookUsage =
     R"(faxbook: the fax driver's address book files from a CSV file, and a look inside them
 
+  faxbook version | --version
+      Prints the release's version ("faxbook 1.0.0").
+
   faxbook import BOOK.csv --prefix PREFIX --out DIR
       Builds DIR/<PREFIX>USER.DAT (940-byte user records), DIR/<PREFIX>GROUP.DAT
       (748-byte group records) and DIR/CountInfo.bin (the 8-byte "CountInfo"
@@ -253,6 +256,12 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::string& command = args[0];
     if (command == "help" || command == "--help" || command == "-h") {
         out << kFaxbookUsage;
+        return kExitOk;
+    }
+    if (command == "version" || command == "--version") {
+        if (args.size() > 1)
+            return UsageError(err, command + " takes nothing more");
+        out << "faxbook " << FAX_VERSION << "\n";
         return kExitOk;
     }
     Options options;

@@ -59,6 +59,9 @@ TEST(FaxbookProgram, ExitCodesAsTheUsageTextSays)
         const char* printed;
     } cases[] = {
         {"help", {"help"}, 0, "Exit codes: 0 done"},
+        {"version", {"version"}, 0, "faxbook " FAX_VERSION "\n"},
+        {"--version", {"--version"}, 0, "faxbook " FAX_VERSION "\n"},
+        {"version with more", {"--version", "x"}, 2, "takes nothing more"},
         {"no command", {}, 2, "no command"},
         {"unknown command", {"frobnicate"}, 2, "unknown command"},
         {"unknown option", {"dump", "x", "--fancy"}, 2, "unknown option --fancy"},
