@@ -109,7 +109,10 @@ void PrintProgram(const std::string& package)
 int main(int argc, char** argv)
 {
     if (argc < 2 || (std::strcmp(argv[1], "install") != 0 && std::strcmp(argv[1], "remove") != 0)) {
-        std::printf("usage: setuphost install|remove [\"ARGS\"]   (%%PACKAGE%% stands for the package folder)\n");
+        std::printf("usage: setuphost install [\"ARGS\"] [--scripted DIR]   default ARGS: SETUP%%PACKAGE%%\\/USB/OFF\n"
+                    "       setuphost remove [\"ARGS\"]                     default ARGS: %%PACKAGE%%\n"
+                    "       (%%PACKAGE%% stands for the package folder; --scripted saves a PNG of each\n"
+                    "       installer dialog into DIR and answers it)\n");
         return 2;
     }
     const bool install = std::strcmp(argv[1], "install") == 0;
