@@ -30,14 +30,18 @@ zip=$(ls "$work/package"/*.zip)
 [ "$(basename "$zip")" = "fax-companion-AX100-$version.zip" ] && pass "zip named with model and version" || fail "zip name $(basename "$zip")"
 (cd "$work/package" && sha256sum --quiet -c SHA256SUMS) && pass "SHA256SUMS of the zip" || fail "SHA256SUMS of the zip"
 (cd "$stage" && sha256sum --quiet -c SHA256SUMS) && pass "SHA256SUMS of the contents" || fail "SHA256SUMS of the contents"
-cmake -E tar tf "$zip" | grep -q "/x64/AX100REC.dll$" && pass "the zip holds x64/AX100REC.dll" || fail "the zip lacks x64/AX100REC.dll"
+listing=$(cmake -E tar tf "$zip")
+grep -qx "fax-companion-AX100-$version/x64/AX100REC.dll" <<<"$listing" && pass "the zip holds x64/AX100REC.dll" || fail "the zip lacks x64/AX100REC.dll"
 
 for file in x64/AX100REC.dll x86/Portwise.dll tools/faxbook.exe tools/faxbook; do
   path="$stage/$file"
   [ -f "$path" ] || { fail "$file missing"; continue; }
-  if objdump -h "$path" | grep -q "\.debug_"; then fail "$file keeps debug sections"; else pass "$file has no debug sections"; fi
-  if strings -a "$path" | grep -q -e "$root" -e "/tmp/" -e "/build/"; then fail "$file names a build path"; else pass "$file names no build path"; fi
-  objdump -h "$path" | grep -q "\.gnu_debuglink" && pass "$file links its symbols" || fail "$file has no .gnu_debuglink"
+  # Whole outputs first: grep -q ends early, and pipefail would count the writer's broken pipe.
+  sections=$(objdump -h "$path")
+  texts=$(strings -a "$path")
+  if grep -q "\.debug_" <<<"$sections"; then fail "$file keeps debug sections"; else pass "$file has no debug sections"; fi
+  if grep -q -e "$root" -e "/tmp/" -e "/build/" -e "/fax-companion" <<<"$texts"; then fail "$file names a build path"; else pass "$file names no build path"; fi
+  grep -q "\.gnu_debuglink" <<<"$sections" && pass "$file links its symbols" || fail "$file has no .gnu_debuglink"
   [ -f "$stage/symbols/$(basename "$file").debug" ] && pass "symbols/$(basename "$file").debug" || fail "symbols of $file missing"
 done
 for file in x64/AX100REC.dll x86/Portwise.dll; do
