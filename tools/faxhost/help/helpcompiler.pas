@@ -3,6 +3,9 @@
   each mapped topic by its path on the build machine, which no help viewer
   finds in the help file; here a topic is named by its path inside the file.
 
+  The writer stamps the file with the time of day; the stamps become 0, so that
+  the same sources always give the same file.
+
   Usage: helpcompiler <project.hhp> <output.chm> }
 program helpcompiler;
 
@@ -36,6 +39,40 @@ begin
   Contents := TMemoryStream.Create;
   Contents.LoadFromFile(Project.ProjectDir + Project.TableOfContentsFileName);
   TChmWriter(Sender).AppendTOC(Contents);
+end;
+
+{ The writer stamps the time of day twice: in the file header (offset $10) and
+  as the #SYSTEM entry 10, right behind the entry list's version 3. Both are
+  cleared; the compilation fails when the entry is not found exactly once. }
+procedure ClearTimeStamps(const FileName: String);
+const
+  SystemStamp: array[0..7] of Byte = (3, 0, 0, 0, 10, 0, 4, 0);
+var
+  Data: TMemoryStream;
+  Bytes: PByte;
+  I, Found, At: Int64;
+begin
+  Data := TMemoryStream.Create;
+  Data.LoadFromFile(FileName);
+  Bytes := Data.Memory;
+  Found := 0;
+  At := 0;
+  if Data.Size >= $14 then
+    FillChar(Bytes[$10], 4, 0);
+  for I := 0 to Data.Size - 12 do
+    if CompareByte(Bytes[I], SystemStamp, 8) = 0 then
+    begin
+      Inc(Found);
+      At := I + 8;
+    end;
+  if Found <> 1 then
+  begin
+    WriteLn(StdErr, 'helpcompiler: the #SYSTEM time stamp was found ', Found, ' times, not once');
+    Halt(1);
+  end;
+  FillChar(Bytes[At], 4, 0);
+  Data.SaveToFile(FileName);
+  Data.Free;
 end;
 
 var
@@ -81,6 +118,7 @@ begin
   Writer.Execute;
   Writer.Free;
   Output.Free;
+  ClearTimeStamps(ParamStr(2));
   Compilation.Contents.Free;
   Compilation.Project.Free;
   Compilation.Free;
