@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "faxsheet/base/settings_records.h"
+#include "tools/faxbook/csv_export.h"
 #include "tools/faxbook/csv_import.h"
 #include "tools/faxbook/file_io.h"
 #include "tools/faxbook/record_check.h"
@@ -35,6 +36,21 @@ const char* const kFaxbookUsage =
       A text longer than its slot (65 UTF-16 units), more than 1000 users, a
       group that does not fit its member list, bad quoting or invalid UTF-8 is
       an error that names the line and the column; then no file is written.
+
+  faxbook export USERFILE [GROUPFILE] --out BOOK.csv
+      Writes the CSV that import reads back into the same files byte for byte:
+      UTF-8 without byte order mark, CR LF line ends, the header
+      name,company,department,phone,fax,email,address,groups and one line per
+      user, each user's groups in the order of GROUPFILE, joined with "; ".
+      USERFILE holds the users and GROUPFILE the groups, whatever their names.
+      Only files as import writes them can come back the same: user keys
+      U0001, U0002, ... and group keys G0001, G0002, ... in record order, at
+      most 1000 users, every group with members listed once each in user order,
+      groups in the order their first members come, group names not empty,
+      without ";", without spaces at either end and each used once, zeros after
+      every terminator, no lone UTF-16 surrogate. Files that check finds
+      something in, or that could not come back the same, are refused by file,
+      record and field; then nothing is written.
 
   faxbook dump FILE [--json|--csv] [--kind KIND] [--count N]
       Prints every field of every record by name, as JSON (the default) or CSV.
@@ -186,6 +202,50 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     return kExitOk;
 }
 
+int Export(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (options.files.empty() || options.files.size() > 2)
+        return UsageError(err, "export takes a user file and, after it, a group file");
+    if (options.out.empty())
+        return UsageError(err, "export needs --out BOOK.csv");
+    if (options.havePrefix || options.csv || options.json || options.kind != RecordKind::unknown || options.count)
+        return UsageError(err, "export takes only --out");
+
+    // The first file holds the users, the second the groups, whatever their names.
+    std::vector<CheckedFile> files;
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+        CheckedFile file;
+        file.path = options.files[i];
+        file.kind = i == 0 ? RecordKind::user : RecordKind::group;
+        std::string error;
+        if (!ReadFileBytes(file.path, file.bytes, error)) {
+            err << "faxbook: " << error << "\n";
+            return kExitFiles;
+        }
+        files.push_back(std::move(file));
+    }
+    std::vector<Finding> findings = CheckFiles(files, std::nullopt);
+    std::string csv;
+    if (findings.empty())
+        ExportCsvBook(files[0], files.size() > 1 ? &files[1] : nullptr, csv, findings);
+    if (!findings.empty()) {
+        for (const Finding& finding : findings)
+            err << DescribeFinding(finding) << "\n";
+        err << "faxbook: nothing written\n";
+        return kExitBadInput;
+    }
+    std::string error;
+    if (!WriteFilesTogether({{options.out, Bytes(csv.begin(), csv.end())}}, error)) {
+        err << "faxbook: " << error << "\nfaxbook: nothing written\n";
+        return kExitFiles;
+    }
+    out << options.out << ": " << files[0].bytes.size() / sizeof(UserRecord) << " users";
+    if (files.size() > 1)
+        out << ", " << files[1].bytes.size() / sizeof(GroupRecord) << " groups";
+    out << "\n";
+    return kExitOk;
+}
+
 int Dump(const Options& options, std::ostream& out, std::ostream& err)
 {
     if (options.files.size() != 1)
@@ -252,7 +312,7 @@ int Check(const Options& options, std::ostream& out, std::ostream& err)
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty())
-        return UsageError(err, "no command: import, dump or check");
+        return UsageError(err, "no command: import, export, dump or check");
     const std::string& command = args[0];
     if (command == "help" || command == "--help" || command == "-h") {
         out << kFaxbookUsage;
@@ -270,11 +330,13 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return UsageError(err, message);
     if (command == "import")
         return Import(options, out, err);
+    if (command == "export")
+        return Export(options, out, err);
     if (command == "dump")
         return Dump(options, out, err);
     if (command == "check")
         return Check(options, out, err);
-    return UsageError(err, "unknown command \"" + command + "\": import, dump or check");
+    return UsageError(err, "unknown command \"" + command + "\": import, export, dump or check");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/native/faxbook/faxbook_run.h"
 #include "tests/native/faxbook/scratch_folder.h"
 #include "tests/native/test_records.h"
 #include "tools/faxbook/csv_import.h"
@@ -19,19 +20,9 @@ using faxbook_testing::ReadBytes;
 using faxbook_testing::ScratchFolder;
 using faxbook_testing::WriteText;
 
-struct Outcome {
-    int exitCode;
-    std::string out, err;
-};
-
-Outcome Faxbook(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int exitCode = RunFaxbook(args, out, err);
-    return {exitCode, out.str(), err.str()};
-}
-
-const std::string kHeader = "name,company,department,phone,fax,email,address,groups\r\n";
+using faxbook_testing::Faxbook;
+using faxbook_testing::kHeader;
+using faxbook_testing::Outcome;
 
 // A user with every field, as the CSV gives it.
 struct CsvUser {
