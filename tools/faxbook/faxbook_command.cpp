@@ -5,11 +5,13 @@
 #include <optional>
 
 #include "faxsheet/base/settings_records.h"
+#include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_export.h"
 #include "tools/faxbook/csv_import.h"
 #include "tools/faxbook/file_io.h"
 #include "tools/faxbook/record_check.h"
 #include "tools/faxbook/record_dump.h"
+#include "tools/faxbook/registry_file.h"
 
 const char* const kFaxbookUsage =
     R"(faxbook: the fax driver's address book files from a CSV file, and a look inside them
@@ -17,10 +19,14 @@ const char* const kFaxbookUsage =
   faxbook version | --version
       Prints the release's version ("faxbook 1.0.0").
 
-  faxbook import BOOK.csv --prefix PREFIX --out DIR
+  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg]
       Builds DIR/<PREFIX>USER.DAT (940-byte user records), DIR/<PREFIX>GROUP.DAT
       (748-byte group records) and DIR/CountInfo.bin (the 8-byte "CountInfo"
-      record to store in the registry) from BOOK.csv. PREFIX is the model prefix
+      record to store in the registry) from BOOK.csv; with --reg also FILE.reg,
+      a registry file that stores that record as the REG_BINARY value
+      "CountInfo" of [HKEY_CURRENT_USER\SoftWare\VIZUV\<PREFIX>], written as
+      regedit exports ("Windows Registry Editor Version 5.00", UTF-16LE with
+      byte order mark, CR LF line ends). PREFIX is the model prefix
       as the library forms it (upper case, e.g. AX100); DIR is made when missing.
       BOOK.csv is UTF-8 (a byte order mark is skipped) with RFC 4180 quoting:
       a field in double quotes may hold commas, line ends and doubled quotes.
@@ -81,6 +87,7 @@ struct Options {
     std::string prefix;
     bool havePrefix = false;
     std::string out;
+    std::string reg;
     bool csv = false;
     bool json = false;
     RecordKind kind = RecordKind::unknown;
@@ -112,7 +119,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == "--prefix" || arg == "--out" || arg == "--kind" || arg == "--count") {
+        if (arg == "--prefix" || arg == "--out" || arg == "--reg" || arg == "--kind" || arg == "--count") {
             if (!hasValue) {
                 message = arg + " needs a value";
                 return false;
@@ -123,6 +130,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 options.havePrefix = true;
             } else if (arg == "--out") {
                 options.out = value;
+            } else if (arg == "--reg") {
+                if (value.empty()) {
+                    message = "--reg needs a file name";
+                    return false;
+                }
+                options.reg = value;
             } else if (arg == "--kind") {
                 options.kind = KindFromName(value);
                 if (options.kind == RecordKind::unknown) {
@@ -166,7 +179,13 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     if (options.prefix.find_first_of("/\\:") != std::string::npos)
         return UsageError(err, "the prefix is part of a file name: no \"/\", \"\\\" or \":\"");
     if (options.csv || options.json || options.kind != RecordKind::unknown || options.count)
-        return UsageError(err, "import takes only --prefix and --out");
+        return UsageError(err, "import takes only --prefix, --out and --reg");
+    std::u16string registryPrefix;
+    Utf8Problem problem;
+    if (!options.reg.empty() &&
+        (!Utf16FromUtf8(options.prefix, registryPrefix, problem) || !UsableRegistryPrefix(registryPrefix)))
+        return UsageError(err, "with --reg the prefix names a registry key: not empty, no \"\\\", \"[\", \"]\" or control "
+                               "character");
 
     const std::string& source = options.files[0];
     std::string text, error;
@@ -185,13 +204,15 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
         err << "faxbook: " << error << "\n";
         return kExitFiles;
     }
-    const std::vector<OutputFile> files = {
+    std::vector<OutputFile> files = {
         {JoinPath(options.out, options.prefix + "USER.DAT"),
          BytesOf(book.users.data(), book.users.size() * sizeof(UserRecord))},
         {JoinPath(options.out, options.prefix + "GROUP.DAT"),
          BytesOf(book.groups.data(), book.groups.size() * sizeof(GroupRecord))},
         {JoinPath(options.out, "CountInfo.bin"), BytesOf(&book.counts, sizeof book.counts)},
     };
+    if (!options.reg.empty())
+        files.push_back({options.reg, CountInfoRegFile(registryPrefix, book.counts)});
     if (!WriteFilesTogether(files, error)) {
         err << "faxbook: " << error << "\nfaxbook: nothing written\n";
         return kExitFiles;
@@ -199,6 +220,9 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     out << files[0].path << ": " << book.users.size() << " users\n"
         << files[1].path << ": " << book.groups.size() << " groups\n"
         << files[2].path << ": CountInfo, " << book.users.size() << " users, " << book.groups.size() << " groups\n";
+    if (!options.reg.empty())
+        out << files[3].path << ": CountInfo under HKEY_CURRENT_USER\\" << Utf8FromUtf16(ModelRegistryKey(registryPrefix))
+            << "\n";
     return kExitOk;
 }
 
@@ -208,7 +232,8 @@ int Export(const Options& options, std::ostream& out, std::ostream& err)
         return UsageError(err, "export takes a user file and, after it, a group file");
     if (options.out.empty())
         return UsageError(err, "export needs --out BOOK.csv");
-    if (options.havePrefix || options.csv || options.json || options.kind != RecordKind::unknown || options.count)
+    if (options.havePrefix || !options.reg.empty() || options.csv || options.json ||
+        options.kind != RecordKind::unknown || options.count)
         return UsageError(err, "export takes only --out");
 
     // The first file holds the users, the second the groups, whatever their names.
@@ -252,7 +277,7 @@ int Dump(const Options& options, std::ostream& out, std::ostream& err)
         return UsageError(err, "dump takes one file");
     if (options.csv && options.json)
         return UsageError(err, "choose --json or --csv");
-    if (options.havePrefix || !options.out.empty())
+    if (options.havePrefix || !options.out.empty() || !options.reg.empty())
         return UsageError(err, "dump takes --json, --csv, --kind and --count");
     const std::string& path = options.files[0];
     Bytes bytes;
@@ -281,7 +306,7 @@ int Check(const Options& options, std::ostream& out, std::ostream& err)
 {
     if (options.files.empty())
         return UsageError(err, "check takes one or more files");
-    if (options.havePrefix || !options.out.empty() || options.csv || options.json)
+    if (options.havePrefix || !options.out.empty() || !options.reg.empty() || options.csv || options.json)
         return UsageError(err, "check takes --kind and --count");
     std::vector<CheckedFile> files;
     bool unreadable = false;
