@@ -13,13 +13,23 @@
 #include "tools/faxbook/record_dump.h"
 #include "tools/faxbook/registry_file.h"
 
-const char* const kFaxbookUsage =
+namespace {
+
+const char* const kUsageIntro =
     R"(faxbook: the fax driver's address book files from a CSV file, and a look inside them
+)";
 
-  faxbook version | --version
+struct CommandUsage {
+    const char* command;
+    const char* text;
+};
+
+// Each command's part of the usage text, in the order "faxbook help" prints them.
+const CommandUsage kCommandUsages[] = {
+    {"version", R"(  faxbook version | --version
       Prints the release's version ("faxbook 1.0.0").
-
-  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg]
+)"},
+    {"import", R"(  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg]
       Builds DIR/<PREFIX>USER.DAT (940-byte user records), DIR/<PREFIX>GROUP.DAT
       (748-byte group records) and DIR/CountInfo.bin (the 8-byte "CountInfo"
       record to store in the registry) from BOOK.csv; with --reg also FILE.reg,
@@ -42,8 +52,8 @@ const char* const kFaxbookUsage =
       A text longer than its slot (65 UTF-16 units), more than 1000 users, a
       group that does not fit its member list, bad quoting or invalid UTF-8 is
       an error that names the line and the column; then no file is written.
-
-  faxbook export USERFILE [GROUPFILE] --out BOOK.csv
+)"},
+    {"export", R"(  faxbook export USERFILE [GROUPFILE] --out BOOK.csv
       Writes the CSV that import reads back into the same files byte for byte:
       UTF-8 without byte order mark, CR LF line ends, the header
       name,company,department,phone,fax,email,address,groups and one line per
@@ -57,8 +67,8 @@ const char* const kFaxbookUsage =
       every terminator, no lone UTF-16 surrogate. Files that check finds
       something in, or that could not come back the same, are refused by file,
       record and field; then nothing is written.
-
-  faxbook dump FILE [--json|--csv] [--kind KIND] [--count N]
+)"},
+    {"dump", R"(  faxbook dump FILE [--json|--csv] [--kind KIND] [--count N]
       Prints every field of every record by name, as JSON (the default) or CSV.
       KIND is user, group, recipient, count or cover; without --kind a name
       ending in USER.DAT, GROUP.DAT or REC.DAT tells, else a size of 8 bytes
@@ -66,8 +76,8 @@ const char* const kFaxbookUsage =
       "CoverPagePout"). --count N shows only the records the library would use
       when the host's count is N (never more than the file holds, nor more than
       1000 users).
-
-  faxbook check FILE... [--kind KIND] [--count N]
+)"},
+    {"check", R"(  faxbook check FILE... [--kind KIND] [--count N]
       Reports, by file, record and field, what a reader would trip on: a length
       that is not a whole number of records, a text slot without terminator, an
       empty, repeated or unusable user key, a member key that names no user of
@@ -75,10 +85,39 @@ const char* const kFaxbookUsage =
       the data (a count record given with the files: "CountInfo" counts the user
       and group files, a file whose name holds "Pout" the recipient file;
       --count N counts every file instead), a record of the wrong size.
+)"},
+    {"help", R"(  faxbook help [COMMAND] | COMMAND --help
+      Prints this text, or only the part about COMMAND (version, import,
+      export, dump, check or help).
+)"},
+};
 
-Exit codes: 0 done, nothing found; 1 the CSV has an error, or check found
-something; 2 the command line is wrong; 3 a file could not be read or written.
+const char* const kExitCodesUsage =
+    R"(Exit codes: 0 done, nothing found; 1 the CSV has an error, check found
+something or export refused the files; 2 the command line is wrong; 3 a file
+could not be read or written.
 )";
+
+} // namespace
+
+std::string FaxbookUsage()
+{
+    std::string text = kUsageIntro;
+    for (const CommandUsage& usage : kCommandUsages)
+        text += std::string("\n") + usage.text;
+    return text + "\n" + kExitCodesUsage;
+}
+
+bool FaxbookCommandUsage(const std::string& command, std::string& text)
+{
+    for (const CommandUsage& usage : kCommandUsages) {
+        if (command == usage.command) {
+            text = usage.text;
+            return true;
+        }
+    }
+    return false;
+}
 
 namespace {
 
@@ -100,6 +139,11 @@ int UsageError(std::ostream& err, const std::string& message)
     return kExitUsage;
 }
 
+bool TakesValue(const std::string& arg)
+{
+    return arg == "--prefix" || arg == "--out" || arg == "--reg" || arg == "--kind" || arg == "--count";
+}
+
 bool ParseCount(const std::string& text, std::int16_t& count)
 {
     if (text.empty())
@@ -119,7 +163,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == "--prefix" || arg == "--out" || arg == "--reg" || arg == "--kind" || arg == "--count") {
+        if (TakesValue(arg)) {
             if (!hasValue) {
                 message = arg + " needs a value";
                 return false;
@@ -334,13 +378,54 @@ int Check(const Options& options, std::ostream& out, std::ostream& err)
     return kExitOk;
 }
 
+// "faxbook help" prints the whole usage text, "faxbook help COMMAND" that
+// command's part.
+int Help(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() == 1) {
+        out << FaxbookUsage();
+        return kExitOk;
+    }
+    if (args.size() > 2)
+        return UsageError(err, "help takes one command at most");
+    std::string text;
+    if (!FaxbookCommandUsage(args[1] == "--help" ? "help" : args[1], text))
+        return UsageError(err, "no help for \"" + args[1] + "\": the commands are version, import, export, dump, check "
+                                                         "and help");
+    out << text;
+    return kExitOk;
+}
+
+// True when "--help" stands among the command's arguments (not as the value
+// of an option).
+bool AsksForHelp(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help")
+            return true;
+        if (TakesValue(args[i]))
+            ++i;
+    }
+    return false;
+}
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty())
         return UsageError(err, "no command: import, export, dump or check");
     const std::string& command = args[0];
-    if (command == "help" || command == "--help" || command == "-h") {
-        out << kFaxbookUsage;
+    if (command == "--help" || command == "-h") {
+        out << FaxbookUsage();
+        return kExitOk;
+    }
+    if (command == "help")
+        return Help(args, out, err);
+    if (AsksForHelp(args)) {
+        const std::string name = command == "--version" ? "version" : command;
+        std::string text;
+        if (!FaxbookCommandUsage(name, text))
+            return UsageError(err, "unknown command \"" + command + "\": import, export, dump or check");
+        out << text;
         return kExitOk;
     }
     if (command == "version" || command == "--version") {
