@@ -21,28 +21,6 @@ std::u16string KeyFor(char letter, std::size_t number)
     return std::u16string(key, key + std::strlen(key));
 }
 
-bool IsSurrogate(char16_t unit, char16_t first, char16_t last)
-{
-    return unit >= first && unit <= last;
-}
-
-// The index of the first unit of a surrogate without its partner, or npos.
-std::size_t LoneSurrogate(const std::u16string& text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsSurrogate(text[i], 0xD800, 0xDBFF)) {
-            if (i + 1 < text.size() && IsSurrogate(text[i + 1], 0xDC00, 0xDFFF)) {
-                ++i;
-                continue;
-            }
-            return i;
-        }
-        if (IsSurrogate(text[i], 0xDC00, 0xDFFF))
-            return i;
-    }
-    return std::u16string::npos;
-}
-
 class Exporter {
 public:
     Exporter(const CheckedFile& users, const CheckedFile* groups) : users_(users), groups_(groups) {}
@@ -80,7 +58,7 @@ private:
                 break;
             }
         }
-        const std::size_t lone = LoneSurrogate(text);
+        const std::size_t lone = FindLoneSurrogate(text);
         if (lone != std::u16string::npos)
             Refuse(file, record, field,
                    "a lone UTF-16 surrogate at unit " + std::to_string(lone) + " has no UTF-8 form");

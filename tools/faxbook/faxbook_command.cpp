@@ -79,9 +79,11 @@ const CommandUsage kCommandUsages[] = {
 )"},
     {"check", R"(  faxbook check FILE... [--kind KIND] [--count N]
       Reports, by file, record and field, what a reader would trip on: a length
-      that is not a whole number of records, a text slot without terminator, an
-      empty, repeated or unusable user key, a member key that names no user of
-      the user file given with it, a last member key without ";", a count beyond
+      that is not a whole number of records, a text slot without terminator, a
+      lone UTF-16 surrogate or a control character (below U+0020, and U+007F;
+      CR and LF are at home in an address) in a text slot, an empty, repeated
+      or unusable user key, a member key that names no user of the user file
+      given with it, a last member key without ";", a count beyond
       the data (a count record given with the files: "CountInfo" counts the user
       and group files, a file whose name holds "Pout" the recipient file;
       --count N counts every file instead), a record of the wrong size.

@@ -62,12 +62,12 @@ TEST(FaxbookExport, AwkwardBooksComeBackByteForByte)
     } cases[] = {
         {"quotes and commas", kHeader + "\"Okafor, Desmond \"\"Des\"\"\",\"a,b\",\"\"\"\",,1,,,\"Sales, East\"\n"},
         {"line ends inside fields",
-         kHeader + "Ann,,,,1,,\"4 Ledger Lane\r\nHarwick\",\nBob,,,,2,,\"one\rtwo\nthree\",\"Two\nLines\"\n"},
+         kHeader + "Ann,,,,1,,\"4 Ledger Lane\r\nHarwick\",\nBob,,,,2,,\"one\rtwo\nthree\",\"Team, \"\"Two\"\"\"\n"},
         {"non-ASCII text", kHeader + "Benedikt L\xC3\xB6we,\xE6\x9D\xB1\xE6\xB5\xB7,,,1,,," + astral + "\n"},
         {"65 units in a field and a group name",
          kHeader + std::string(65, 'n') + ",,,,1,," + [&] { std::string s; for (int i = 0; i < 32; ++i) s += astral; return s + "x"; }() + "," +
              std::string(65, 'g') + "\n"},
-        {"spaces and tabs kept around fields", kHeader + " Ann ,\tCo\t,,,1,,,Team\n"},
+        {"spaces kept around fields", kHeader + " Ann ,  Co ,,,1,,,Team\n"},
         {"users in no group", kHeader + "Ann,,,,1,,,\nBob,,,,2,,,Team\nCid,,,,3,,,\n"},
         {"no groups at all", kHeader + "Ann,,,,1,,,\nBob,,,,2,,,\n"},
         {"no users", kHeader},
@@ -216,6 +216,8 @@ TEST(FaxbookExport, BrokenFilesAsCheckFindsThemWriteNothing)
         {"a member key that names no user", testing_records::BytesOf(Book().users),
          testing_records::BytesOf(std::vector<GroupRecord>{Book::Keyed(testing_records::Group(u"T", u"U0009;"), u"G0001")}),
          "names no user of"},
+        {"a tab in a name", testing_records::BytesOf(std::vector<UserRecord>{testing_records::User(u"U0001", u"A\tnn")}),
+         testing_records::BytesOf(std::vector<GroupRecord>{}), "record 0, field name: a control character at unit 1"},
     };
     for (const Case& c : cases) {
         ScratchFolder folder("export-broken");
