@@ -157,16 +157,42 @@ std::u16string Utf16FromUtf8Lenient(std::string_view text)
     return out;
 }
 
+namespace {
+
+bool IsSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// True when a high surrogate at `at` has its low one after it.
+bool PairStartsAt(std::u16string_view text, std::size_t at)
+{
+    return text[at] >= 0xD800 && text[at] <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+           text[at + 1] <= 0xDFFF;
+}
+
+} // namespace
+
+std::size_t FindLoneSurrogate(std::u16string_view text)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (PairStartsAt(text, at))
+            ++at;
+        else if (IsSurrogate(text[at]))
+            return at;
+    }
+    return std::u16string_view::npos;
+}
+
 std::string Utf8FromUtf16(std::u16string_view text)
 {
     std::string out;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char16_t unit = text[at];
-        if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
-            text[at + 1] <= 0xDFFF) {
+        if (PairStartsAt(text, at)) {
             AppendUtf8(out, 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[at + 1] - 0xDC00));
             ++at;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+        } else if (IsSurrogate(unit)) {
             AppendUtf8(out, kReplacement);
         } else {
             AppendUtf8(out, unit);

@@ -27,6 +27,11 @@ std::u16string Utf16FromUtf8Lenient(std::string_view text);
 // always valid UTF-8.
 std::string Utf8FromUtf16(std::u16string_view text);
 
+// The place of the first UTF-16 surrogate without its partner (a high one not
+// followed by a low one, or a low one not after a high one); npos when every
+// surrogate is paired.
+std::size_t FindLoneSurrogate(std::u16string_view text);
+
 // The text of a record's slot (up to its terminator, or all its units) in
 // UTF-8.
 std::string Utf8FromSlot(const char16_t* slot, std::size_t units);

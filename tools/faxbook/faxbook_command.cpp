@@ -5,21 +5,38 @@
 #include <optional>
 
 #include "faxsheet/base/settings_records.h"
+#include "tools/common/utf_text.h"
+#include "tools/faxbook/csv_export.h"
 #include "tools/faxbook/csv_import.h"
 #include "tools/faxbook/file_io.h"
 #include "tools/faxbook/record_check.h"
 #include "tools/faxbook/record_dump.h"
+#include "tools/faxbook/registry_file.h"
 
-const char* const kFaxbookUsage =
+namespace {
+
+const char* const kUsageIntro =
     R"(faxbook: the fax driver's address book files from a CSV file, and a look inside them
+)";
 
-  faxbook version | --version
+struct CommandUsage {
+    const char* command;
+    const char* text;
+};
+
+// Each command's part of the usage text, in the order "faxbook help" prints them.
+const CommandUsage kCommandUsages[] = {
+    {"version", R"(  faxbook version | --version
       Prints the release's version ("faxbook 1.0.0").
-
-  faxbook import BOOK.csv --prefix PREFIX --out DIR
+)"},
+    {"import", R"(  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg]
       Builds DIR/<PREFIX>USER.DAT (940-byte user records), DIR/<PREFIX>GROUP.DAT
       (748-byte group records) and DIR/CountInfo.bin (the 8-byte "CountInfo"
-      record to store in the registry) from BOOK.csv. PREFIX is the model prefix
+      record to store in the registry) from BOOK.csv; with --reg also FILE.reg,
+      a registry file that stores that record as the REG_BINARY value
+      "CountInfo" of [HKEY_CURRENT_USER\SoftWare\VIZUV\<PREFIX>], written as
+      regedit exports ("Windows Registry Editor Version 5.00", UTF-16LE with
+      byte order mark, CR LF line ends). PREFIX is the model prefix
       as the library forms it (upper case, e.g. AX100); DIR is made when missing.
       BOOK.csv is UTF-8 (a byte order mark is skipped) with RFC 4180 quoting:
       a field in double quotes may hold commas, line ends and doubled quotes.
@@ -35,8 +52,23 @@ const char* const kFaxbookUsage =
       A text longer than its slot (65 UTF-16 units), more than 1000 users, a
       group that does not fit its member list, bad quoting or invalid UTF-8 is
       an error that names the line and the column; then no file is written.
-
-  faxbook dump FILE [--json|--csv] [--kind KIND] [--count N]
+)"},
+    {"export", R"(  faxbook export USERFILE [GROUPFILE] --out BOOK.csv
+      Writes the CSV that import reads back into the same files byte for byte:
+      UTF-8 without byte order mark, CR LF line ends, the header
+      name,company,department,phone,fax,email,address,groups and one line per
+      user, each user's groups in the order of GROUPFILE, joined with "; ".
+      USERFILE holds the users and GROUPFILE the groups, whatever their names.
+      Only files as import writes them can come back the same: user keys
+      U0001, U0002, ... and group keys G0001, G0002, ... in record order, at
+      most 1000 users, every group with members listed once each in user order,
+      groups in the order their first members come, group names not empty,
+      without ";", without spaces at either end and each used once, zeros after
+      every terminator, no lone UTF-16 surrogate. Files that check finds
+      something in, or that could not come back the same, are refused by file,
+      record and field; then nothing is written.
+)"},
+    {"dump", R"(  faxbook dump FILE [--json|--csv] [--kind KIND] [--count N]
       Prints every field of every record by name, as JSON (the default) or CSV.
       KIND is user, group, recipient, count or cover; without --kind a name
       ending in USER.DAT, GROUP.DAT or REC.DAT tells, else a size of 8 bytes
@@ -44,19 +76,50 @@ const char* const kFaxbookUsage =
       "CoverPagePout"). --count N shows only the records the library would use
       when the host's count is N (never more than the file holds, nor more than
       1000 users).
-
-  faxbook check FILE... [--kind KIND] [--count N]
+)"},
+    {"check", R"(  faxbook check FILE... [--kind KIND] [--count N]
       Reports, by file, record and field, what a reader would trip on: a length
-      that is not a whole number of records, a text slot without terminator, an
-      empty, repeated or unusable user key, a member key that names no user of
-      the user file given with it, a last member key without ";", a count beyond
+      that is not a whole number of records, a text slot without terminator, a
+      lone UTF-16 surrogate or a control character (below U+0020, and U+007F;
+      CR and LF are at home in an address) in a text slot, an empty, repeated
+      or unusable user key, a member key that names no user of the user file
+      given with it, a last member key without ";", a count beyond
       the data (a count record given with the files: "CountInfo" counts the user
       and group files, a file whose name holds "Pout" the recipient file;
       --count N counts every file instead), a record of the wrong size.
+)"},
+    {"help", R"(  faxbook help [COMMAND] | COMMAND --help
+      Prints this text, or only the part about COMMAND (version, import,
+      export, dump, check or help).
+)"},
+};
 
-Exit codes: 0 done, nothing found; 1 the CSV has an error, or check found
-something; 2 the command line is wrong; 3 a file could not be read or written.
+const char* const kExitCodesUsage =
+    R"(Exit codes: 0 done, nothing found; 1 the CSV has an error, check found
+something or export refused the files; 2 the command line is wrong; 3 a file
+could not be read or written.
 )";
+
+} // namespace
+
+std::string FaxbookUsage()
+{
+    std::string text = kUsageIntro;
+    for (const CommandUsage& usage : kCommandUsages)
+        text += std::string("\n") + usage.text;
+    return text + "\n" + kExitCodesUsage;
+}
+
+bool FaxbookCommandUsage(const std::string& command, std::string& text)
+{
+    for (const CommandUsage& usage : kCommandUsages) {
+        if (command == usage.command) {
+            text = usage.text;
+            return true;
+        }
+    }
+    return false;
+}
 
 namespace {
 
@@ -65,6 +128,7 @@ struct Options {
     std::string prefix;
     bool havePrefix = false;
     std::string out;
+    std::string reg;
     bool csv = false;
     bool json = false;
     RecordKind kind = RecordKind::unknown;
@@ -75,6 +139,11 @@ int UsageError(std::ostream& err, const std::string& message)
 {
     err << "faxbook: " << message << "\n(faxbook help shows the usage)\n";
     return kExitUsage;
+}
+
+bool TakesValue(const std::string& arg)
+{
+    return arg == "--prefix" || arg == "--out" || arg == "--reg" || arg == "--kind" || arg == "--count";
 }
 
 bool ParseCount(const std::string& text, std::int16_t& count)
@@ -96,7 +165,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == "--prefix" || arg == "--out" || arg == "--kind" || arg == "--count") {
+        if (TakesValue(arg)) {
             if (!hasValue) {
                 message = arg + " needs a value";
                 return false;
@@ -107,6 +176,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 options.havePrefix = true;
             } else if (arg == "--out") {
                 options.out = value;
+            } else if (arg == "--reg") {
+                if (value.empty()) {
+                    message = "--reg needs a file name";
+                    return false;
+                }
+                options.reg = value;
             } else if (arg == "--kind") {
                 options.kind = KindFromName(value);
                 if (options.kind == RecordKind::unknown) {
@@ -150,7 +225,13 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     if (options.prefix.find_first_of("/\\:") != std::string::npos)
         return UsageError(err, "the prefix is part of a file name: no \"/\", \"\\\" or \":\"");
     if (options.csv || options.json || options.kind != RecordKind::unknown || options.count)
-        return UsageError(err, "import takes only --prefix and --out");
+        return UsageError(err, "import takes only --prefix, --out and --reg");
+    std::u16string registryPrefix;
+    Utf8Problem problem;
+    if (!options.reg.empty() &&
+        (!Utf16FromUtf8(options.prefix, registryPrefix, problem) || !UsableRegistryPrefix(registryPrefix)))
+        return UsageError(err, "with --reg the prefix names a registry key: not empty, no \"\\\", \"[\", \"]\" or control "
+                               "character");
 
     const std::string& source = options.files[0];
     std::string text, error;
@@ -169,13 +250,15 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
         err << "faxbook: " << error << "\n";
         return kExitFiles;
     }
-    const std::vector<OutputFile> files = {
+    std::vector<OutputFile> files = {
         {JoinPath(options.out, options.prefix + "USER.DAT"),
          BytesOf(book.users.data(), book.users.size() * sizeof(UserRecord))},
         {JoinPath(options.out, options.prefix + "GROUP.DAT"),
          BytesOf(book.groups.data(), book.groups.size() * sizeof(GroupRecord))},
         {JoinPath(options.out, "CountInfo.bin"), BytesOf(&book.counts, sizeof book.counts)},
     };
+    if (!options.reg.empty())
+        files.push_back({options.reg, CountInfoRegFile(registryPrefix, book.counts)});
     if (!WriteFilesTogether(files, error)) {
         err << "faxbook: " << error << "\nfaxbook: nothing written\n";
         return kExitFiles;
@@ -183,6 +266,54 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     out << files[0].path << ": " << book.users.size() << " users\n"
         << files[1].path << ": " << book.groups.size() << " groups\n"
         << files[2].path << ": CountInfo, " << book.users.size() << " users, " << book.groups.size() << " groups\n";
+    if (!options.reg.empty())
+        out << files[3].path << ": CountInfo under HKEY_CURRENT_USER\\" << Utf8FromUtf16(ModelRegistryKey(registryPrefix))
+            << "\n";
+    return kExitOk;
+}
+
+int Export(const Options& options, std::ostream& out, std::ostream& err)
+{
+    if (options.files.empty() || options.files.size() > 2)
+        return UsageError(err, "export takes a user file and, after it, a group file");
+    if (options.out.empty())
+        return UsageError(err, "export needs --out BOOK.csv");
+    if (options.havePrefix || !options.reg.empty() || options.csv || options.json ||
+        options.kind != RecordKind::unknown || options.count)
+        return UsageError(err, "export takes only --out");
+
+    // The first file holds the users, the second the groups, whatever their names.
+    std::vector<CheckedFile> files;
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+        CheckedFile file;
+        file.path = options.files[i];
+        file.kind = i == 0 ? RecordKind::user : RecordKind::group;
+        std::string error;
+        if (!ReadFileBytes(file.path, file.bytes, error)) {
+            err << "faxbook: " << error << "\n";
+            return kExitFiles;
+        }
+        files.push_back(std::move(file));
+    }
+    std::vector<Finding> findings = CheckFiles(files, std::nullopt);
+    std::string csv;
+    if (findings.empty())
+        ExportCsvBook(files[0], files.size() > 1 ? &files[1] : nullptr, csv, findings);
+    if (!findings.empty()) {
+        for (const Finding& finding : findings)
+            err << DescribeFinding(finding) << "\n";
+        err << "faxbook: nothing written\n";
+        return kExitBadInput;
+    }
+    std::string error;
+    if (!WriteFilesTogether({{options.out, Bytes(csv.begin(), csv.end())}}, error)) {
+        err << "faxbook: " << error << "\nfaxbook: nothing written\n";
+        return kExitFiles;
+    }
+    out << options.out << ": " << files[0].bytes.size() / sizeof(UserRecord) << " users";
+    if (files.size() > 1)
+        out << ", " << files[1].bytes.size() / sizeof(GroupRecord) << " groups";
+    out << "\n";
     return kExitOk;
 }
 
@@ -192,7 +323,7 @@ int Dump(const Options& options, std::ostream& out, std::ostream& err)
         return UsageError(err, "dump takes one file");
     if (options.csv && options.json)
         return UsageError(err, "choose --json or --csv");
-    if (options.havePrefix || !options.out.empty())
+    if (options.havePrefix || !options.out.empty() || !options.reg.empty())
         return UsageError(err, "dump takes --json, --csv, --kind and --count");
     const std::string& path = options.files[0];
     Bytes bytes;
@@ -221,7 +352,7 @@ int Check(const Options& options, std::ostream& out, std::ostream& err)
 {
     if (options.files.empty())
         return UsageError(err, "check takes one or more files");
-    if (options.havePrefix || !options.out.empty() || options.csv || options.json)
+    if (options.havePrefix || !options.out.empty() || !options.reg.empty() || options.csv || options.json)
         return UsageError(err, "check takes --kind and --count");
     std::vector<CheckedFile> files;
     bool unreadable = false;
@@ -249,13 +380,54 @@ int Check(const Options& options, std::ostream& out, std::ostream& err)
     return kExitOk;
 }
 
+// "faxbook help" prints the whole usage text, "faxbook help COMMAND" that
+// command's part.
+int Help(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() == 1) {
+        out << FaxbookUsage();
+        return kExitOk;
+    }
+    if (args.size() > 2)
+        return UsageError(err, "help takes one command at most");
+    std::string text;
+    if (!FaxbookCommandUsage(args[1] == "--help" ? "help" : args[1], text))
+        return UsageError(err, "no help for \"" + args[1] + "\": the commands are version, import, export, dump, check "
+                                                         "and help");
+    out << text;
+    return kExitOk;
+}
+
+// True when "--help" stands among the command's arguments (not as the value
+// of an option).
+bool AsksForHelp(const std::vector<std::string>& args)
+{
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help")
+            return true;
+        if (TakesValue(args[i]))
+            ++i;
+    }
+    return false;
+}
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty())
-        return UsageError(err, "no command: import, dump or check");
+        return UsageError(err, "no command: import, export, dump or check");
     const std::string& command = args[0];
-    if (command == "help" || command == "--help" || command == "-h") {
-        out << kFaxbookUsage;
+    if (command == "--help" || command == "-h") {
+        out << FaxbookUsage();
+        return kExitOk;
+    }
+    if (command == "help")
+        return Help(args, out, err);
+    if (AsksForHelp(args)) {
+        const std::string name = command == "--version" ? "version" : command;
+        std::string text;
+        if (!FaxbookCommandUsage(name, text))
+            return UsageError(err, "unknown command \"" + command + "\": import, export, dump or check");
+        out << text;
         return kExitOk;
     }
     if (command == "version" || command == "--version") {
@@ -270,11 +442,13 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return UsageError(err, message);
     if (command == "import")
         return Import(options, out, err);
+    if (command == "export")
+        return Export(options, out, err);
     if (command == "dump")
         return Dump(options, out, err);
     if (command == "check")
         return Check(options, out, err);
-    return UsageError(err, "unknown command \"" + command + "\": import, dump or check");
+    return UsageError(err, "unknown command \"" + command + "\": import, export, dump or check");
 }
 
 } // namespace

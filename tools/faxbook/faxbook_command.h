@@ -1,4 +1,4 @@
-// The faxbook command line: import, dump and check, with the process's
+// The faxbook command line: import, export, dump and check, with the process's
 // arguments as UTF-8 and its output streams handed in.
 #pragma once
 #include <ostream>
@@ -11,8 +11,11 @@ constexpr int kExitBadInput = 1;  // import: the CSV has an error; check: someth
 constexpr int kExitUsage = 2;     // the command line is wrong
 constexpr int kExitFiles = 3;     // a file could not be read or written
 
-// The usage text, also printed by "faxbook help".
-extern const char* const kFaxbookUsage;
+// The whole usage text, printed by "faxbook help".
+std::string FaxbookUsage();
+// The part of the usage text about one command (version, import, export,
+// dump, check or help); false for any other name.
+bool FaxbookCommandUsage(const std::string& command, std::string& text);
 
 // Runs one command; `args` are the arguments after the program name.
 int RunFaxbook(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,6 +1,7 @@
 #include "tools/faxbook/record_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "faxsheet/base/settings_records.h"
@@ -190,6 +191,8 @@ private:
             if (field.form != FieldForm::text)
                 continue;
             const std::u16string units = ReadUnits(at + field.offset, field.count);
+            CheckCharacters(file, record, prefix + field.name, units.substr(0, units.find(u'\0')),
+                            std::string(field.name) == "address");
             if (units.find(u'\0') != std::u16string::npos)
                 continue;
             std::string message = "no terminator in its " + std::to_string(field.count) + " units";
@@ -197,6 +200,33 @@ private:
                 message += ": the key names nobody";
             Add(file, record, prefix + field.name, message);
         }
+    }
+
+    // A lone surrogate, or a control character (below U+0020, and U+007F)
+    // other than the line ends an address may hold: each reported once per
+    // field, at its first place.
+    void CheckCharacters(const CheckedFile& file, long record, const std::string& field, const std::u16string& text,
+                         bool lineEndsAllowed)
+    {
+        const std::size_t lone = FindLoneSurrogate(text);
+        if (lone != std::u16string::npos)
+            Add(file, record, field, "a lone UTF-16 surrogate at unit " + std::to_string(lone) + " (" + UnitName(text[lone]) + ")");
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t unit = text[i];
+            if (lineEndsAllowed && (unit == u'\r' || unit == u'\n'))
+                continue;
+            if (unit < 0x20 || unit == 0x7F) {
+                Add(file, record, field, "a control character at unit " + std::to_string(i) + " (" + UnitName(unit) + ")");
+                return;
+            }
+        }
+    }
+
+    static std::string UnitName(char16_t unit)
+    {
+        char name[8];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(unit));
+        return name;
     }
 
     static std::u16string KeyOf(const std::uint8_t* record)

@@ -29,6 +29,9 @@ std::string DescribeFinding(const Finding& finding);
 // - a record array whose length is not a whole number of records (reported at
 //   the record and field where the data ends);
 // - a text slot without a terminator, in the records a reader uses;
+// - in those slots, a lone UTF-16 surrogate, and a control character (below
+//   U+0020, and U+007F) other than CR and LF in an address, the one text
+//   that may run over several lines;
 // - in a user file, an empty key, a key with ";" in it, a key used twice;
 // - in a group file, a member list entry that names no user of the user file
 //   checked with it (or that no key can match), and a last key without ";";

@@ -52,4 +52,24 @@ TEST(SlotUtf8, ReadsUpToTheTerminatorOrTheSlotsEnd)
     EXPECT_EQ(Utf8FromSlot(unpaired), "\xEF\xBF\xBD");
 }
 
+TEST(LoneSurrogates, TheFirstUnpairedOneIsFound)
+{
+    const struct {
+        const char* what;
+        std::u16string text;
+        std::size_t at;
+    } cases[] = {
+        {"no surrogates", u"Ann", std::u16string::npos},
+        {"a pair", u"a\xD83D\xDCE0" u"b", std::u16string::npos},
+        {"a high one at the end", u"ab\xD83D", 2},
+        {"a high one before a letter", u"\xD83Dx", 0},
+        {"a low one alone", u"a\xDCE0", 1},
+        {"two high ones, then a low one", u"\xD83D\xD83D\xDCE0", 0},
+        {"a pair, then a low one", u"\xD83D\xDCE0\xDCE0", 2},
+        {"empty", u"", std::u16string::npos},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindLoneSurrogate(c.text), c.at) << c.what;
+}
+
 }  // namespace

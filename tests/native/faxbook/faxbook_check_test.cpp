@@ -157,6 +157,28 @@ TEST(FaxbookCheck, ReportsEachTripWithFileRecordAndField)
          std::nullopt, "AX100USER.DAT", 3, "userKey", "holds \";\""},
         {"a count record of 6 bytes", [](Book& b) { b.counts.resize(6); }, std::nullopt, "CountInfo.bin", 0,
          "groupCount", "a count record is 8 bytes, the file has 6"},
+        {"a tab in a name", [](Book& b) { PutUnits(b.users, kUser + offsetof(UserRecord, name), kFieldUnits, u"Bo\tb"); },
+         std::nullopt, "AX100USER.DAT", 1, "name", "a control character at unit 2 (U+0009)"},
+        {"a line end in a fax number",
+         [](Book& b) { PutUnits(b.users, offsetof(UserRecord, faxNumber), kFieldUnits, u"100\n"); }, std::nullopt,
+         "AX100USER.DAT", 0, "faxNumber", "a control character at unit 3 (U+000A)"},
+        {"U+007F in a group name",
+         [](Book& b) { PutUnits(b.groups, kGroup + offsetof(GroupRecord, groupName), kFieldUnits, u"\x7FSolo"); },
+         std::nullopt, "AX100GROUP.DAT", 1, "groupName", "a control character at unit 0 (U+007F)"},
+        {"U+0001 in an address",
+         [](Book& b) { PutUnits(b.users, 2 * kUser + offsetof(UserRecord, address), kFieldUnits, u"Lane\r\nTown\x01"); },
+         std::nullopt, "AX100USER.DAT", 2, "address", "a control character at unit 10 (U+0001)"},
+        {"a lone high surrogate at a department's end",
+         [](Book& b) { PutUnits(b.users, 3 * kUser + offsetof(UserRecord, department), kFieldUnits, u"Sales\xD83D"); },
+         std::nullopt, "AX100USER.DAT", 3, "department", "a lone UTF-16 surrogate at unit 5 (U+D83D)"},
+        {"a lone low surrogate in the sender's name",
+         [](Book& b) {
+             PutUnits(b.cover, offsetof(CoverSheetSettings, sender) + offsetof(UserRecord, name), kFieldUnits, u"\xDCE0");
+         },
+         std::nullopt, "CoverPagePout.bin", 0, "sender.name", "a lone UTF-16 surrogate at unit 0 (U+DCE0)"},
+        {"a control character in a group key",
+         [](Book& b) { PutUnits(b.groups, offsetof(GroupRecord, groupKey), kUserKeyUnits, u"G\x1F"); },
+         std::nullopt, "AX100GROUP.DAT", 0, "groupKey", "a control character at unit 1 (U+001F)"},
         {"a cover record one byte too long", [](Book& b) { b.cover.push_back(0); }, std::nullopt, "CoverPagePout.bin", 0,
          "", "a cover record is 1634 bytes, the file has 1635"},
     };
@@ -171,6 +193,15 @@ TEST(FaxbookCheck, ReportsEachTripWithFileRecordAndField)
         EXPECT_EQ(found.field, c.field) << c.what << ": " << DescribeFinding(found);
         EXPECT_NE(found.message.find(c.message), std::string::npos) << c.what << ": " << DescribeFinding(found);
     }
+}
+
+TEST(FaxbookCheck, LineEndsInAnAddressAndPairedSurrogatesAreSound)
+{
+    Book book;
+    PutUnits(book.users, offsetof(UserRecord, address), kFieldUnits, u"4 Ledger Lane\r\nHarwick\nEast\rEnd");
+    PutUnits(book.users, offsetof(UserRecord, name), kFieldUnits, u"Ann \xD83D\xDCE0");
+    PutUnits(book.cover, offsetof(CoverSheetSettings, sender) + offsetof(UserRecord, address), kFieldUnits, u"a\nb");
+    EXPECT_TRUE(CheckFiles(book.Files(), std::nullopt).empty()) << Described(CheckFiles(book.Files(), std::nullopt));
 }
 
 TEST(FaxbookCheck, MoreThan1000UsersCountedIsReportedBesidesTheMissingData)

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/native/faxbook/faxbook_run.h"
 #include "tests/native/faxbook/scratch_folder.h"
 #include "tests/native/test_records.h"
 #include "tools/faxbook/csv_import.h"
@@ -19,19 +20,9 @@ using faxbook_testing::ReadBytes;
 using faxbook_testing::ScratchFolder;
 using faxbook_testing::WriteText;
 
-struct Outcome {
-    int exitCode;
-    std::string out, err;
-};
-
-Outcome Faxbook(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const int exitCode = RunFaxbook(args, out, err);
-    return {exitCode, out.str(), err.str()};
-}
-
-const std::string kHeader = "name,company,department,phone,fax,email,address,groups\r\n";
+using faxbook_testing::Faxbook;
+using faxbook_testing::kHeader;
+using faxbook_testing::Outcome;
 
 // A user with every field, as the CSV gives it.
 struct CsvUser {
@@ -281,6 +272,87 @@ TEST(FaxbookImport, TheLastUserGetsKeyU1000)
     ASSERT_TRUE(ImportCsvBook(kHeader + Users(1000, ""), book, error));
     EXPECT_EQ(std::u16string(book.users[999].userKey), u"U1000");
     EXPECT_EQ(std::u16string(book.users[0].userKey), u"U0001");
+}
+
+// The bytes of a .reg file as regedit writes it: UTF-16LE after a byte order
+// mark; `text` is ASCII.
+Bytes RegFileBytes(const std::string& text)
+{
+    Bytes bytes = {0xFF, 0xFE};
+    for (char c : text) {
+        bytes.push_back(static_cast<std::uint8_t>(c));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+TEST(FaxbookImport, RegFileStoresCountInfoUnderTheModelKey)
+{
+    struct Case {
+        const char* what;
+        std::string csv;
+        const char* prefix;
+        const char* hex;
+    } cases[] = {
+        {"the sample: 12 users, 3 groups", "", "AX100", "00,00,00,00,0c,00,03,00"},
+        {"300 users in one group: the low byte first", kHeader + Users(40, "Big") + Users(260, ""),
+         "FX-9", "00,00,00,00,2c,01,01,00"},
+        {"no users", kHeader, "P", "00,00,00,00,00,00,00,00"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder("reg");
+        const std::string csv = c.csv.empty() ? std::string(FAXBOOK_SAMPLE_CSV) : folder.file("book.csv");
+        if (!c.csv.empty())
+            WriteText(csv, c.csv);
+        const Outcome run = Faxbook({"import", csv, "--prefix", c.prefix, "--out", folder.file("out"), "--reg",
+                                     folder.file("CountInfo.reg")});
+        ASSERT_EQ(run.exitCode, kExitOk) << c.what << ": " << run.err;
+        EXPECT_EQ(ReadBytes(folder.file("CountInfo.reg")),
+                  RegFileBytes("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\SoftWare\\VIZUV\\" +
+                               std::string(c.prefix) + "]\r\n\"CountInfo\"=hex:" + c.hex + "\r\n\r\n"))
+            << c.what;
+        EXPECT_NE(run.out.find("CountInfo under HKEY_CURRENT_USER\\SoftWare\\VIZUV\\" + std::string(c.prefix)),
+                  std::string::npos)
+            << run.out;
+    }
+}
+
+TEST(FaxbookImport, RegFileIsWrittenOnlyWithTheOtherFiles)
+{
+    ScratchFolder folder("reg-refused");
+    WriteText(folder.file("broken.csv"), kHeader + "Ann,\"Co\n");
+    WriteText(folder.file("book.csv"), kHeader + "Ann,,,,1,,,\n");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int exitCode;
+    } cases[] = {
+        {"a broken CSV", {"import", folder.file("broken.csv"), "--prefix", "AX100", "--out", folder.file("out"), "--reg",
+                          folder.file("c.reg")}, kExitBadInput},
+        {"a prefix with a bracket", {"import", folder.file("book.csv"), "--prefix", "AX]1", "--out", folder.file("out"),
+                                     "--reg", folder.file("c.reg")}, kExitUsage},
+        {"an empty prefix", {"import", folder.file("book.csv"), "--prefix", "", "--out", folder.file("out"), "--reg",
+                             folder.file("c.reg")}, kExitUsage},
+        {"a prefix that is not UTF-8", {"import", folder.file("book.csv"), "--prefix", "A\xFF", "--out",
+                                        folder.file("out"), "--reg", folder.file("c.reg")}, kExitUsage},
+        {"no file name", {"import", folder.file("book.csv"), "--prefix", "AX100", "--out", folder.file("out"), "--reg", ""},
+         kExitUsage},
+        {"a .reg file in a missing folder", {"import", folder.file("book.csv"), "--prefix", "AX100", "--out",
+                                             folder.file("out"), "--reg", folder.file("none/c.reg")}, kExitFiles},
+        {"--reg given to dump", {"dump", folder.file("book.csv"), "--reg", folder.file("c.reg")}, kExitUsage},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Faxbook(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.err;
+        // The output folder may have been made; it holds nothing.
+        const std::vector<std::string> files = folder.Files();
+        EXPECT_TRUE(files == (std::vector<std::string>{"book.csv", "broken.csv"}) ||
+                    files == (std::vector<std::string>{"book.csv", "broken.csv", "out"}))
+            << c.what;
+        if (files.size() == 3) {
+            EXPECT_TRUE(std::filesystem::is_empty(folder.file("out"))) << c.what;
+        }
+    }
 }
 
 }  // namespace

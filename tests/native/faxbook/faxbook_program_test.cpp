@@ -59,6 +59,7 @@ TEST(FaxbookProgram, ExitCodesAsTheUsageTextSays)
         const char* printed;
     } cases[] = {
         {"help", {"help"}, 0, "Exit codes: 0 done"},
+        {"--help", {"--help"}, 0, "Exit codes: 0 done"},
         {"version", {"version"}, 0, "faxbook " FAX_VERSION "\n"},
         {"--version", {"--version"}, 0, "faxbook " FAX_VERSION "\n"},
         {"version with more", {"--version", "x"}, 2, "takes nothing more"},
@@ -71,6 +72,9 @@ TEST(FaxbookProgram, ExitCodesAsTheUsageTextSays)
         {"import", {"import", FAXBOOK_SAMPLE_CSV, "--prefix", "AX100", "--out", out}, 0, "12 users"},
         {"check the imported files",
          {"check", out + "/AX100USER.DAT", out + "/AX100GROUP.DAT", out + "/CountInfo.bin"}, 0, "nothing found"},
+        {"export the imported files",
+         {"export", out + "/AX100USER.DAT", out + "/AX100GROUP.DAT", "--out", folder.file("again.csv")}, 0,
+         "again.csv: 12 users, 3 groups"},
         {"check a file of unknown kind", {"check", folder.file("odd.bin")}, 1, "cannot tell what the file holds"},
         {"check it as a count record", {"check", folder.file("odd.bin"), "--kind", "count"}, 1,
          "a count record is 8 bytes, the file has 5"},
@@ -91,6 +95,52 @@ TEST(FaxbookProgram, ExitCodesAsTheUsageTextSays)
         const Outcome run = Program(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ":\n" << run.out;
         EXPECT_NE(run.out.find(c.printed), std::string::npos) << c.what << ":\n" << run.out;
+    }
+}
+
+TEST(FaxbookProgram, HelpForOneCommandPrintsOnlyItsPart)
+{
+    const Outcome all = Program({"help"});
+    ASSERT_EQ(all.exitCode, 0) << all.out;
+    // The line that opens each command's part of the usage text.
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"version", "  faxbook version | --version\n"},
+        {"import", "  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg]\n"},
+        {"export", "  faxbook export USERFILE [GROUPFILE] --out BOOK.csv\n"},
+        {"dump", "  faxbook dump FILE [--json|--csv] [--kind KIND] [--count N]\n"},
+        {"check", "  faxbook check FILE... [--kind KIND] [--count N]\n"},
+        {"help", "  faxbook help [COMMAND] | COMMAND --help\n"},
+    };
+    for (const auto& [command, opening] : parts) {
+        EXPECT_NE(all.out.find(opening), std::string::npos) << command << ":\n" << all.out;
+        std::vector<std::vector<std::string>> asks = {{"help", command}, {command, "--help"}};
+        if (command == "import")
+            asks.push_back({"import", "book.csv", "--prefix", "P", "--help", "--out", "nowhere"});
+        for (const std::vector<std::string>& args : asks) {
+            const Outcome run = Program(args);
+            EXPECT_EQ(run.exitCode, 0) << args[0] << " " << args[1] << ":\n" << run.out;
+            EXPECT_EQ(run.out.rfind(opening, 0), 0u) << args[0] << " " << args[1] << ":\n" << run.out;
+            EXPECT_NE(all.out.find(run.out), std::string::npos) << args[0] << " " << args[1] << ":\n" << run.out;
+            for (const auto& [other, otherOpening] : parts) {
+                if (other != command) {
+                    EXPECT_EQ(run.out.find(otherOpening), std::string::npos) << args[0] << " " << args[1] << ":\n" << run.out;
+                }
+            }
+        }
+    }
+    const struct {
+        std::vector<std::string> args;
+        const char* printed;
+    } mistakes[] = {
+        {{"help", "frobnicate"}, "no help for \"frobnicate\""},
+        {{"help", "import", "dump"}, "help takes one command at most"},
+        {{"frobnicate", "--help"}, "unknown command \"frobnicate\""},
+        {{"dump", "--kind", "--help"}, "--kind takes"},
+    };
+    for (const auto& mistake : mistakes) {
+        const Outcome run = Program(mistake.args);
+        EXPECT_EQ(run.exitCode, 2) << mistake.args[0] << ":\n" << run.out;
+        EXPECT_NE(run.out.find(mistake.printed), std::string::npos) << mistake.args[0] << ":\n" << run.out;
     }
 }
 
