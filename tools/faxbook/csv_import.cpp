@@ -176,12 +176,12 @@ std::string DescribeImportError(const ImportError& error)
     return where.empty() ? error.message : where + ": " + error.message;
 }
 
-bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& error)
+bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& error, char separator)
 {
     book = AddressBook{};
     std::vector<CsvRecord> records;
     CsvError csvError;
-    if (!ReadCsv(text, records, csvError)) {
+    if (!ReadCsv(text, records, csvError, separator)) {
         error = {csvError.line, csvError.fieldIndex, "",
                  csvError.message + " (character " + std::to_string(csvError.column) + ")"};
         return false;

@@ -26,10 +26,11 @@ struct ImportError {
 // "line 3, column 2 (company): message"
 std::string DescribeImportError(const ImportError& error);
 
-// Reads the CSV text (UTF-8) into `book`. Returns false with the first error:
+// Reads the CSV text (UTF-8; fields separated by `separator`, 0 for the one
+// DetectCsvSeparator finds) into `book`. Returns false with the first error:
 // malformed CSV, invalid UTF-8, a missing, unknown or repeated header column,
 // a record with too many or too few fields, a text longer than its slot
 // (65 UTF-16 units for a field or group name), more than 1000 users, more
 // than 9999 groups, or a group whose member list would pass its 299 units.
 // Nothing is ever cut.
-bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& error);
+bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& error, char separator = 0);

@@ -44,6 +44,20 @@ public:
         return false;
     }
     bool atLineEnd() const { return peekIs('\r') || peekIs('\n'); }
+    // The number of spaces before a quote here; 0 when no quote follows them.
+    std::size_t spacesBeforeQuote() const
+    {
+        std::size_t at = at_;
+        while (at < text_.size() && text_[at] == ' ')
+            ++at;
+        return at < text_.size() && text_[at] == '"' ? at - at_ : 0;
+    }
+    // The text from here to the end of the line, without the line end.
+    std::string restOfLine() const
+    {
+        const std::size_t end = text_.find_first_of("\r\n", at_);
+        return text_.substr(at_, end == std::string::npos ? std::string::npos : end - at_);
+    }
 
 private:
     const std::string& text_;
@@ -52,7 +66,13 @@ private:
     std::size_t column_ = 1;
 };
 
-bool ReadQuoted(CsvCursor& cursor, CsvField& field, std::size_t fieldIndex, CsvError& error)
+// How a message names the separator.
+std::string SeparatorName(char separator)
+{
+    return separator == '\t' ? std::string("a tab") : "\"" + std::string(1, separator) + "\"";
+}
+
+bool ReadQuoted(CsvCursor& cursor, char separator, CsvField& field, std::size_t fieldIndex, CsvError& error)
 {
     cursor.take();  // the opening quote
     for (;;) {
@@ -70,17 +90,18 @@ bool ReadQuoted(CsvCursor& cursor, CsvField& field, std::size_t fieldIndex, CsvE
             field.text.push_back('"');
             continue;
         }
-        if (cursor.done() || cursor.peekIs(',') || cursor.atLineEnd())
+        if (cursor.done() || cursor.peekIs(separator) || cursor.atLineEnd())
             return true;
         error = {cursor.line(), cursor.column(), fieldIndex,
-                 "after a closing quote only a comma or the end of the line may follow"};
+                 "after a closing quote only the separator (" + SeparatorName(separator) +
+                     ") or the end of the line may follow"};
         return false;
     }
 }
 
-bool ReadUnquoted(CsvCursor& cursor, CsvField& field, std::size_t fieldIndex, CsvError& error)
+bool ReadUnquoted(CsvCursor& cursor, char separator, CsvField& field, std::size_t fieldIndex, CsvError& error)
 {
-    while (!cursor.done() && !cursor.peekIs(',') && !cursor.atLineEnd()) {
+    while (!cursor.done() && !cursor.peekIs(separator) && !cursor.atLineEnd()) {
         if (cursor.peekIs('"')) {
             error = {cursor.line(), cursor.column(), fieldIndex,
                      "a quote inside a field that does not start with a quote (quote the whole field and "
@@ -92,28 +113,88 @@ bool ReadUnquoted(CsvCursor& cursor, CsvField& field, std::size_t fieldIndex, Cs
     return true;
 }
 
+// The separator a "sep=X" line names, or 0 when `line` is no such line.
+char SeparatorOfSepLine(const std::string& line)
+{
+    if (line.size() != 5 || line.compare(0, 4, "sep=") != 0)
+        return 0;
+    return IsCsvSeparator(line[4]) ? line[4] : 0;
+}
+
+// The separator that occurs most often outside quotes in the first record
+// of the text at the cursor; ',' on a tie or when none occurs.
+char CountedSeparator(CsvCursor cursor)
+{
+    std::size_t commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    while (!cursor.done() && (quoted || !cursor.atLineEnd())) {
+        const char c = cursor.take();
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == ',')
+            ++commas;
+        else if (!quoted && c == ';')
+            ++semicolons;
+        else if (!quoted && c == '\t')
+            ++tabs;
+    }
+    if (semicolons > commas && semicolons > tabs)
+        return ';';
+    if (tabs > commas && tabs > semicolons)
+        return '\t';
+    return ',';
+}
+
 } // namespace
 
-bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error)
+bool IsCsvSeparator(char c)
+{
+    return c == ',' || c == ';' || c == '\t';
+}
+
+char DetectCsvSeparator(const std::string& text)
+{
+    CsvCursor cursor(text);
+    const char named = SeparatorOfSepLine(cursor.restOfLine());
+    if (named != 0)
+        return named;
+    while (cursor.takeLineEnd()) {
+    }
+    return CountedSeparator(cursor);
+}
+
+bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error, char separator)
 {
     records.clear();
+    if (separator == 0)
+        separator = DetectCsvSeparator(text);
     CsvCursor cursor(text);
+    // Excel's "sep=;" first line names the separator; it is no record.
+    if (SeparatorOfSepLine(cursor.restOfLine()) != 0) {
+        while (!cursor.done() && !cursor.atLineEnd())
+            cursor.take();
+    }
     while (!cursor.done()) {
         if (cursor.takeLineEnd())
             continue;  // an empty line
         CsvRecord record;
         record.line = cursor.line();
         for (;;) {
+            // Spaces after a separator before a quoted field belong to no field.
+            if (!record.fields.empty()) {
+                for (std::size_t spaces = cursor.spacesBeforeQuote(); spaces > 0; --spaces)
+                    cursor.take();
+            }
             CsvField field;
             field.line = cursor.line();
             field.column = cursor.column();
             const std::size_t fieldIndex = record.fields.size() + 1;
-            const bool read = cursor.peekIs('"') ? ReadQuoted(cursor, field, fieldIndex, error)
-                                                 : ReadUnquoted(cursor, field, fieldIndex, error);
+            const bool read = cursor.peekIs('"') ? ReadQuoted(cursor, separator, field, fieldIndex, error)
+                                                 : ReadUnquoted(cursor, separator, field, fieldIndex, error);
             if (!read)
                 return false;
             record.fields.push_back(std::move(field));
-            if (cursor.peekIs(',')) {
+            if (cursor.peekIs(separator)) {
                 cursor.take();
                 continue;
             }

@@ -1,7 +1,10 @@
-// A small RFC 4180 reader: fields separated by ",", records by CR LF, LF or CR;
-// a field in double quotes may hold commas, line ends and doubled quotes ("").
-// A UTF-8 byte order mark at the start is skipped. Bytes are passed through
-// unchanged: the reader only looks at ASCII commas, quotes and line ends.
+// A small RFC 4180 reader: fields separated by ",", ";" or tab, records by
+// CR LF, LF or CR; a field in double quotes may hold separators, line ends and
+// doubled quotes (""). Spaces between a separator and a quoted field are
+// dropped. A UTF-8 byte order mark at the start is skipped, and so is Excel's
+// "sep=;" (or "sep=,", "sep=<tab>") first line, which still counts as line 1.
+// Bytes are passed through unchanged: the reader only looks at ASCII
+// separators, quotes, spaces and line ends.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -25,8 +28,17 @@ struct CsvError {
     std::string message;
 };
 
-// Reads the records of `text`. An empty line is no record. Returns false at
+// ',', ';' or tab.
+bool IsCsvSeparator(char c);
+
+// The separator a "sep=X" first line names; else the one of ',', ';' and tab
+// that occurs most often outside quotes in the first record; ',' on a tie or
+// when none occurs.
+char DetectCsvSeparator(const std::string& text);
+
+// Reads the records of `text`, fields separated by `separator` (0: the one
+// DetectCsvSeparator finds). An empty line is no record. Returns false at
 // the first malformed field: a quote inside an unquoted field, something other
-// than a comma or line end after a closing quote, or a quoted field that the
-// text ends inside.
-bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error);
+// than the separator or a line end after a closing quote, or a quoted field
+// that the text ends inside.
+bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error, char separator = 0);

@@ -6,6 +6,7 @@
 
 #include "faxsheet/base/settings_records.h"
 #include "tools/common/utf_text.h"
+#include "tools/faxbook/csv_encoding.h"
 #include "tools/faxbook/csv_export.h"
 #include "tools/faxbook/csv_import.h"
 #include "tools/faxbook/file_io.h"
@@ -30,6 +31,7 @@ const CommandUsage kCommandUsages[] = {
       Prints the release's version ("faxbook 1.0.0").
 )"},
     {"import", R"(  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg]
+                 [--encoding NAME] [--separator comma|semicolon|tab]
       Builds DIR/<PREFIX>USER.DAT (940-byte user records), DIR/<PREFIX>GROUP.DAT
       (748-byte group records) and DIR/CountInfo.bin (the 8-byte "CountInfo"
       record to store in the registry) from BOOK.csv; with --reg also FILE.reg,
@@ -38,11 +40,22 @@ const CommandUsage kCommandUsages[] = {
       regedit exports ("Windows Registry Editor Version 5.00", UTF-16LE with
       byte order mark, CR LF line ends). PREFIX is the model prefix
       as the library forms it (upper case, e.g. AX100); DIR is made when missing.
-      BOOK.csv is UTF-8 (a byte order mark is skipped) with RFC 4180 quoting:
-      a field in double quotes may hold commas, line ends and doubled quotes.
+      BOOK.csv is UTF-8 (a byte order mark is skipped), or UTF-16LE or
+      UTF-16BE with a byte order mark (Excel's "Unicode text"); --encoding
+      names another: windows-1252 (or cp1252; Excel's "CSV" on Western
+      Windows), iso-8859-1 (or latin1), utf-8, utf-16le, utf-16be. A file that
+      is not UTF-8 is refused without --encoding, with a guess at what it is.
+      Fields are separated by ",", ";" or tab: the one the header line holds
+      most often outside quotes ("," on a tie), the one an Excel "sep=;"
+      first line names (that line is skipped but counted), or the one
+      --separator gives (comma, semicolon, tab or the character itself).
+      Quoting as RFC 4180: a field in double quotes may hold separators, line
+      ends and doubled quotes; spaces between a separator and a quoted field
+      are dropped.
       Its header names the columns name, company, department, phone, fax, email,
       address and groups, in any order; each further record is one user.
-      groups lists the user's group names separated by ";" ("Sales; Partners").
+      groups lists the user's group names separated by ";" ("Sales; Partners";
+      quoted in a file of ";" separators).
       Fields the CSV does not give:
         userKey     U0001, U0002, ... in the order of the users (at most 1000)
         groupKey    G0001, G0002, ... in the order group names first appear
@@ -50,8 +63,10 @@ const CommandUsage kCommandUsages[] = {
                     by ";" (U0001;U0004;): a group holds at most 49 members
         CountInfo   bytes 0-3 zero, then the user and the group count
       A text longer than its slot (65 UTF-16 units), more than 1000 users, a
-      group that does not fit its member list, bad quoting or invalid UTF-8 is
-      an error that names the line and the column; then no file is written.
+      group that does not fit its member list, bad quoting, invalid UTF-8 or a
+      byte the encoding has no character for is an error that names the line
+      and the column (the field's place in its record) or the character (of
+      the decoded line, whatever the encoding); then no file is written.
 )"},
     {"export", R"(  faxbook export USERFILE [GROUPFILE] --out BOOK.csv
       Writes the CSV that import reads back into the same files byte for byte:
@@ -133,6 +148,8 @@ struct Options {
     bool json = false;
     RecordKind kind = RecordKind::unknown;
     std::optional<std::int16_t> count;
+    std::optional<CsvEncoding> encoding;
+    char separator = 0;  // 0: from the file
 };
 
 int UsageError(std::ostream& err, const std::string& message)
@@ -143,7 +160,20 @@ int UsageError(std::ostream& err, const std::string& message)
 
 bool TakesValue(const std::string& arg)
 {
-    return arg == "--prefix" || arg == "--out" || arg == "--reg" || arg == "--kind" || arg == "--count";
+    return arg == "--prefix" || arg == "--out" || arg == "--reg" || arg == "--kind" || arg == "--count" ||
+           arg == "--encoding" || arg == "--separator";
+}
+
+// comma, semicolon, tab or the character itself; 0 for anything else.
+char SeparatorFromName(const std::string& name)
+{
+    if (name == "comma" || name == ",")
+        return ',';
+    if (name == "semicolon" || name == ";")
+        return ';';
+    if (name == "tab" || name == "\t")
+        return '\t';
+    return 0;
 }
 
 bool ParseCount(const std::string& text, std::int16_t& count)
@@ -182,6 +212,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                     return false;
                 }
                 options.reg = value;
+            } else if (arg == "--encoding") {
+                CsvEncoding encoding = CsvEncoding::automatic;
+                if (!CsvEncodingFromName(value, encoding)) {
+                    message = "--encoding takes " + CsvEncodingNames() + ", not \"" + value + "\"";
+                    return false;
+                }
+                options.encoding = encoding;
+            } else if (arg == "--separator") {
+                options.separator = SeparatorFromName(value);
+                if (options.separator == 0) {
+                    message = "--separator takes comma, semicolon or tab (or the character), not \"" + value + "\"";
+                    return false;
+                }
             } else if (arg == "--kind") {
                 options.kind = KindFromName(value);
                 if (options.kind == RecordKind::unknown) {
@@ -225,7 +268,7 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     if (options.prefix.find_first_of("/\\:") != std::string::npos)
         return UsageError(err, "the prefix is part of a file name: no \"/\", \"\\\" or \":\"");
     if (options.csv || options.json || options.kind != RecordKind::unknown || options.count)
-        return UsageError(err, "import takes only --prefix, --out and --reg");
+        return UsageError(err, "import takes only --prefix, --out, --reg, --encoding and --separator");
     std::u16string registryPrefix;
     Utf8Problem problem;
     if (!options.reg.empty() &&
@@ -234,16 +277,25 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
                                "character");
 
     const std::string& source = options.files[0];
-    std::string text, error;
-    if (!ReadFileText(source, text, error)) {
+    std::string bytes, text, error;
+    if (!ReadFileText(source, bytes, error)) {
         err << "faxbook: " << error << "\n";
         return kExitFiles;
     }
+    CsvDecodeError decodeError;
+    if (!DecodeCsvBytes(bytes, options.encoding.value_or(CsvEncoding::automatic), text, decodeError)) {
+        err << "faxbook: " << source << ": " << DescribeCsvDecodeError(decodeError) << "\n"
+            << "faxbook: nothing written\n";
+        return kExitBadInput;
+    }
     AddressBook book;
     ImportError importError;
-    if (!ImportCsvBook(text, book, importError)) {
-        err << "faxbook: " << source << ": " << DescribeImportError(importError) << "\n"
-            << "faxbook: nothing written\n";
+    if (!ImportCsvBook(text, book, importError, options.separator)) {
+        err << "faxbook: " << source << ": " << DescribeImportError(importError) << "\n";
+        const std::string advice = options.encoding ? std::string() : NotUtf8Advice(text);
+        if (!advice.empty())
+            err << "faxbook: " << source << ": " << advice << "\n";
+        err << "faxbook: nothing written\n";
         return kExitBadInput;
     }
     if (!MakeFolder(options.out, error)) {
@@ -440,6 +492,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string message;
     if (!ParseOptions(args, options, message))
         return UsageError(err, message);
+    if (command != "import" && (options.encoding || options.separator != 0))
+        return UsageError(err, "--encoding and --separator are options of import");
     if (command == "import")
         return Import(options, out, err);
     if (command == "export")
