@@ -7,6 +7,7 @@
 
 #include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_reader.h"
+#include "tools/faxbook/typed_text_rules.h"
 #include "tools/faxbook/whole_text_slots.h"
 
 namespace {
@@ -108,10 +109,40 @@ std::string TooLong(const char* what, std::size_t units, std::size_t room)
 struct GroupDraft {
     std::u16string name;
     std::u16string members;
+    std::size_t line = 0;  // where the name first appears
+};
+
+// Collects warnings; under strict the first one becomes the error.
+class Warnings {
+public:
+    Warnings(bool strict, ImportReport& report, ImportError& error) : strict_(strict), report_(report), error_(error) {}
+
+    // False when the warning stops the import.
+    bool Add(const ImportError& warning)
+    {
+        if (strict_) {
+            error_ = warning;
+            error_.message += " (--strict makes this warning an error)";
+            return false;
+        }
+        report_.warnings.push_back(warning);
+        return true;
+    }
+
+private:
+    bool strict_;
+    ImportReport& report_;
+    ImportError& error_;
+};
+
+// Group names seen so far: exactly and with letter case folded.
+struct GroupIndex {
+    std::map<std::u16string, std::size_t> exact;
+    std::map<std::u16string, std::size_t> folded;
 };
 
 bool AddToGroups(const std::u16string& groupsText, const std::u16string& userKey, const CsvField& field,
-                 std::size_t column, std::vector<GroupDraft>& groups, std::map<std::u16string, std::size_t>& index,
+                 std::size_t column, std::vector<GroupDraft>& groups, GroupIndex& index, Warnings& warnings,
                  ImportError& error)
 {
     std::vector<std::size_t> joined;
@@ -133,16 +164,25 @@ bool AddToGroups(const std::u16string& groupsText, const std::u16string& userKey
                      TooLong(("the group name \"" + printable + "\"").c_str(), name.size(), kLongestFieldText)};
             return false;
         }
-        auto found = index.find(name);
-        if (found == index.end()) {
+        auto found = index.exact.find(name);
+        if (found == index.exact.end()) {
             if (groups.size() == kMaxAddressBookGroups) {
                 error = {field.line, column, "groups",
                          "the group \"" + printable + "\" would be group " + std::to_string(groups.size() + 1) +
                              "; an address book holds at most " + std::to_string(kMaxAddressBookGroups)};
                 return false;
             }
-            found = index.emplace(name, groups.size()).first;
-            groups.push_back({name, {}});
+            const auto twin = index.folded.emplace(FoldedCase(name), groups.size()).first;
+            if (twin->second != groups.size()) {
+                const GroupDraft& earlier = groups[twin->second];
+                if (!warnings.Add({field.line, column, "groups",
+                                   "the group \"" + printable + "\" differs from the group \"" +
+                                       Utf8FromUtf16(earlier.name) + "\" (line " + std::to_string(earlier.line) +
+                                       ") only in letter case; they stay two groups"}))
+                    return false;
+            }
+            found = index.exact.emplace(name, groups.size()).first;
+            groups.push_back({name, {}, field.line});
         }
         if (std::find(joined.begin(), joined.end(), found->second) != joined.end())
             continue;
@@ -161,7 +201,42 @@ bool AddToGroups(const std::u16string& groupsText, const std::u16string& userKey
     return true;
 }
 
+// Warnings about one user's texts, in column order.
+bool WarnAboutUser(const std::array<std::u16string, kColumnCount>& texts, const CsvRecord& record,
+                   const ColumnPlaces& places, Warnings& warnings)
+{
+    for (const Column c : {kName, kCompany}) {
+        const std::string refused = TypedTextRefuses(texts[c]);
+        if (!refused.empty() &&
+            !warnings.Add({record.fields[places[c]].line, places[c] + 1, kColumnNames[c],
+                           std::string("the ") + kColumnNames[c] + " holds " + refused +
+                               ", which the sheet refuses when typed"}))
+            return false;
+    }
+    const CsvField& fax = record.fields[places[kFax]];
+    if (texts[kFax].find_first_not_of(u" ") == std::u16string::npos)
+        return warnings.Add({fax.line, places[kFax] + 1, "fax", "the user has no fax number"});
+    const std::string dropped = FaxFilterDrops(texts[kFax]);
+    if (!dropped.empty())
+        return warnings.Add({fax.line, places[kFax] + 1, "fax",
+                             "the fax number holds " + dropped + ", which the sheet's fax filter drops"});
+    return true;
+}
+
+bool AllFieldsEmpty(const CsvRecord& record)
+{
+    return std::all_of(record.fields.begin(), record.fields.end(), [](const CsvField& f) { return f.text.empty(); });
+}
+
 } // namespace
+
+std::string DescribeImportWarning(const ImportError& warning)
+{
+    ImportError place = warning;
+    place.columnName.clear();
+    place.message = "warning: " + warning.message;
+    return DescribeImportError(place);
+}
 
 std::string DescribeImportError(const ImportError& error)
 {
@@ -178,7 +253,16 @@ std::string DescribeImportError(const ImportError& error)
 
 bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& error, char separator)
 {
+    ImportReport report;
+    return ImportCsvBook(text, false, book, report, error, separator);
+}
+
+bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
+                   ImportError& error, char separator)
+{
     book = AddressBook{};
+    report = ImportReport{};
+    Warnings warnings(strict, report, error);
     std::vector<CsvRecord> records;
     CsvError csvError;
     if (!ReadCsv(text, records, csvError, separator)) {
@@ -202,9 +286,18 @@ bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& erro
         return false;
 
     std::vector<GroupDraft> groups;
-    std::map<std::u16string, std::size_t> groupIndex;
+    GroupIndex groupIndex;
+    // Each user's name and fax number (joined by a NUL, which no text holds)
+    // and the line it first appears on.
+    std::map<std::u16string, std::size_t> people;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
+        if (AllFieldsEmpty(record)) {
+            if (!warnings.Add({record.line, 1, names[0], "every field of the row is empty: the row is skipped"}))
+                return false;
+            ++report.skippedRows;
+            continue;
+        }
         if (record.fields.size() != names.size()) {
             const std::size_t column = std::min(record.fields.size(), names.size()) + 1;
             error = {record.line, column, column <= names.size() ? names[column - 1] : "",
@@ -214,7 +307,7 @@ bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& erro
         }
         if (book.users.size() == static_cast<std::size_t>(kMaxAddressBookUsers)) {
             error = {record.line, 1, names[0],
-                     "user " + std::to_string(r) + ": an address book holds at most " +
+                     "user " + std::to_string(book.users.size() + 1) + ": an address book holds at most " +
                          std::to_string(kMaxAddressBookUsers) + " users"};
             return false;
         }
@@ -237,8 +330,18 @@ bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& erro
                 return false;
             }
         }
+        if (!WarnAboutUser(texts, record, places, warnings))
+            return false;
+        if (!texts[kName].empty()) {
+            const auto person = people.emplace(texts[kName] + u'\0' + texts[kFax], record.line).first;
+            if (person->second != record.line &&
+                !warnings.Add({record.fields[places[kName]].line, places[kName] + 1, "name",
+                               "the same name and fax number as the user on line " +
+                                   std::to_string(person->second) + "; both are kept"}))
+                return false;
+        }
         if (!AddToGroups(texts[kGroups], key, record.fields[places[kGroups]], places[kGroups] + 1, groups,
-                         groupIndex, error))
+                         groupIndex, warnings, error))
             return false;
         book.users.push_back(user);
     }

@@ -9,10 +9,19 @@
 // five characters a group holds at most 49 members.
 // The groups column lists a user's group names separated by ";"; spaces
 // around a name are dropped, empty names are skipped, and a name given twice
-// counts once. Group names compare exactly (letter case counts).
+// counts once. Group names compare exactly: names that differ only in
+// letter case stay two groups (with a warning).
+//
+// Warnings do not stop the import: a row whose fields are all empty (skipped,
+// not a user), a user without a fax number, a fax number with characters the
+// sheet's fax filter drops, a name or company with a comma, a double quote, a
+// line break or a control character (the sheet refuses them when typed), the
+// same name and fax number as an earlier user (both kept), a group name that
+// differs from an earlier one only in letter case.
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "tools/faxbook/address_book.h"
 
@@ -26,6 +35,16 @@ struct ImportError {
 // "line 3, column 2 (company): message"
 std::string DescribeImportError(const ImportError& error);
 
+// What an import noticed without stopping; a warning has the same place and
+// message as an error.
+struct ImportReport {
+    std::vector<ImportError> warnings;
+    std::size_t skippedRows = 0;  // rows with every field empty
+};
+
+// "line 3, column 2: warning: message"
+std::string DescribeImportWarning(const ImportError& warning);
+
 // Reads the CSV text (UTF-8; fields separated by `separator`, 0 for the one
 // DetectCsvSeparator finds) into `book`. Returns false with the first error:
 // malformed CSV, invalid UTF-8, a missing, unknown or repeated header column,
@@ -34,3 +53,8 @@ std::string DescribeImportError(const ImportError& error);
 // than 9999 groups, or a group whose member list would pass its 299 units.
 // Nothing is ever cut.
 bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& error, char separator = 0);
+
+// The same, with the warnings in `report`; when `strict`, the first warning is
+// the error and the import stops there.
+bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
+                   ImportError& error, char separator = 0);

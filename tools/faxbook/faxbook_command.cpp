@@ -10,6 +10,7 @@
 #include "tools/faxbook/csv_export.h"
 #include "tools/faxbook/csv_import.h"
 #include "tools/faxbook/file_io.h"
+#include "tools/faxbook/library_prefix.h"
 #include "tools/faxbook/record_check.h"
 #include "tools/faxbook/record_dump.h"
 #include "tools/faxbook/registry_file.h"
@@ -30,7 +31,7 @@ const CommandUsage kCommandUsages[] = {
     {"version", R"(  faxbook version | --version
       Prints the release's version ("faxbook 1.0.0").
 )"},
-    {"import", R"(  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg]
+    {"import", R"(  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg] [--strict]
                  [--encoding NAME] [--separator comma|semicolon|tab]
       Builds DIR/<PREFIX>USER.DAT (940-byte user records), DIR/<PREFIX>GROUP.DAT
       (748-byte group records) and DIR/CountInfo.bin (the 8-byte "CountInfo"
@@ -40,6 +41,8 @@ const CommandUsage kCommandUsages[] = {
       regedit exports ("Windows Registry Editor Version 5.00", UTF-16LE with
       byte order mark, CR LF line ends). PREFIX is the model prefix
       as the library forms it (upper case, e.g. AX100); DIR is made when missing.
+      A prefix with a small letter a-z, with "REC" or of more than 31
+      characters is refused: the library would never read those files.
       BOOK.csv is UTF-8 (a byte order mark is skipped), or UTF-16LE or
       UTF-16BE with a byte order mark (Excel's "Unicode text"); --encoding
       names another: windows-1252 (or cp1252; Excel's "CSV" on Western
@@ -67,6 +70,18 @@ const CommandUsage kCommandUsages[] = {
       byte the encoding has no character for is an error that names the line
       and the column (the field's place in its record) or the character (of
       the decoded line, whatever the encoding); then no file is written.
+      Warnings name the line and the column too, and the import goes on:
+        a row whose fields are all empty      skipped, not a user
+        a user without a fax number
+        a fax number with characters the sheet's fax filter drops (anything
+          but digits, spaces, + - * # and P): they are named
+        a name or company with a comma, a double quote, a line break or a
+          control character, which the sheet refuses when typed
+        the same name and fax number as an earlier user   both are kept
+        group names that differ only in letter case       they stay two groups
+      --strict makes every warning an error: nothing is written.
+      The last line sums up: "N users, M groups written to DIR; K warnings;
+      L rows skipped".
 )"},
     {"export", R"(  faxbook export USERFILE [GROUPFILE] --out BOOK.csv
       Writes the CSV that import reads back into the same files byte for byte:
@@ -146,6 +161,7 @@ struct Options {
     std::string reg;
     bool csv = false;
     bool json = false;
+    bool strict = false;
     RecordKind kind = RecordKind::unknown;
     std::optional<std::int16_t> count;
     std::optional<CsvEncoding> encoding;
@@ -243,6 +259,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.json = true;
         } else if (arg == "--csv") {
             options.csv = true;
+        } else if (arg == "--strict") {
+            options.strict = true;
         } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             message = "unknown option " + arg;
             return false;
@@ -259,6 +277,12 @@ Bytes BytesOf(const void* data, std::size_t size)
     return Bytes(at, at + size);
 }
 
+// "1 user", "2 users".
+std::string Counted(std::size_t count, const char* noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 int Import(const Options& options, std::ostream& out, std::ostream& err)
 {
     if (options.files.size() != 1)
@@ -268,7 +292,10 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     if (options.prefix.find_first_of("/\\:") != std::string::npos)
         return UsageError(err, "the prefix is part of a file name: no \"/\", \"\\\" or \":\"");
     if (options.csv || options.json || options.kind != RecordKind::unknown || options.count)
-        return UsageError(err, "import takes only --prefix, --out, --reg, --encoding and --separator");
+        return UsageError(err, "import takes only --prefix, --out, --reg, --encoding, --separator and --strict");
+    const std::string refusal = LibraryPrefixRefusal(options.prefix);
+    if (!refusal.empty())
+        return UsageError(err, refusal + ": the library would never read these files");
     std::u16string registryPrefix;
     Utf8Problem problem;
     if (!options.reg.empty() &&
@@ -289,8 +316,12 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
         return kExitBadInput;
     }
     AddressBook book;
+    ImportReport report;
     ImportError importError;
-    if (!ImportCsvBook(text, book, importError, options.separator)) {
+    const bool imported = ImportCsvBook(text, options.strict, book, report, importError, options.separator);
+    for (const ImportError& warning : report.warnings)
+        err << "faxbook: " << source << ": " << DescribeImportWarning(warning) << "\n";
+    if (!imported) {
         err << "faxbook: " << source << ": " << DescribeImportError(importError) << "\n";
         const std::string advice = options.encoding ? std::string() : NotUtf8Advice(text);
         if (!advice.empty())
@@ -321,6 +352,9 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     if (!options.reg.empty())
         out << files[3].path << ": CountInfo under HKEY_CURRENT_USER\\" << Utf8FromUtf16(ModelRegistryKey(registryPrefix))
             << "\n";
+    out << Counted(book.users.size(), "user") << ", " << Counted(book.groups.size(), "group") << " written to "
+        << options.out << "; " << Counted(report.warnings.size(), "warning") << "; "
+        << Counted(report.skippedRows, "row") << " skipped\n";
     return kExitOk;
 }
 
@@ -331,7 +365,7 @@ int Export(const Options& options, std::ostream& out, std::ostream& err)
     if (options.out.empty())
         return UsageError(err, "export needs --out BOOK.csv");
     if (options.havePrefix || !options.reg.empty() || options.csv || options.json ||
-        options.kind != RecordKind::unknown || options.count)
+        options.kind != RecordKind::unknown || options.count || options.strict)
         return UsageError(err, "export takes only --out");
 
     // The first file holds the users, the second the groups, whatever their names.
@@ -375,7 +409,7 @@ int Dump(const Options& options, std::ostream& out, std::ostream& err)
         return UsageError(err, "dump takes one file");
     if (options.csv && options.json)
         return UsageError(err, "choose --json or --csv");
-    if (options.havePrefix || !options.out.empty() || !options.reg.empty())
+    if (options.havePrefix || !options.out.empty() || !options.reg.empty() || options.strict)
         return UsageError(err, "dump takes --json, --csv, --kind and --count");
     const std::string& path = options.files[0];
     Bytes bytes;
@@ -404,7 +438,8 @@ int Check(const Options& options, std::ostream& out, std::ostream& err)
 {
     if (options.files.empty())
         return UsageError(err, "check takes one or more files");
-    if (options.havePrefix || !options.out.empty() || !options.reg.empty() || options.csv || options.json)
+    if (options.havePrefix || !options.out.empty() || !options.reg.empty() || options.csv || options.json ||
+        options.strict)
         return UsageError(err, "check takes --kind and --count");
     std::vector<CheckedFile> files;
     bool unreadable = false;

@@ -54,7 +54,12 @@ TEST(FaxbookImport, RoundTripGivesBackTheCsvData)
     WriteText(folder.file("book.csv"), kBook);
     const Outcome import = Faxbook({"import", folder.file("book.csv"), "--prefix", "AX100", "--out", folder.file("out")});
     ASSERT_EQ(import.exitCode, kExitOk) << import.err;
-    EXPECT_TRUE(import.err.empty()) << import.err;
+    // The awkward name and the user without a fax number are warned about,
+    // nothing else.
+    const std::string source = "faxbook: " + folder.file("book.csv") + ": ";
+    EXPECT_EQ(import.err, source + "line 2, column 1: warning: the name holds a comma and a double quote, which the "
+                                   "sheet refuses when typed\n" +
+                              source + "line 6, column 5: warning: the user has no fax number\n");
 
     const Outcome users = Faxbook({"dump", folder.file("out/AX100USER.DAT")});
     ASSERT_EQ(users.exitCode, kExitOk) << users.err;

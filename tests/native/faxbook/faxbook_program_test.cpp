@@ -56,7 +56,7 @@ TEST(FaxbookProgram, ExitCodesAsTheUsageTextSays)
         const char* what;
         std::vector<std::string> args;
         int exitCode;
-        const char* printed;
+        std::string printed;
     } cases[] = {
         {"help", {"help"}, 0, "Exit codes: 0 done"},
         {"--help", {"--help"}, 0, "Exit codes: 0 done"},
@@ -69,7 +69,8 @@ TEST(FaxbookProgram, ExitCodesAsTheUsageTextSays)
         {"import without --out", {"import", FAXBOOK_SAMPLE_CSV, "--prefix", "AX100"}, 2, "--out"},
         {"a bad --count", {"dump", "x", "--count", "12x"}, 2, "--count takes a number"},
         {"a bad --kind", {"dump", "x", "--kind", "users"}, 2, "--kind takes"},
-        {"import", {"import", FAXBOOK_SAMPLE_CSV, "--prefix", "AX100", "--out", out}, 0, "12 users"},
+        {"import", {"import", FAXBOOK_SAMPLE_CSV, "--prefix", "AX100", "--out", out}, 0,
+         "12 users, 3 groups written to " + out + "; 1 warning; 0 rows skipped\n"},
         {"check the imported files",
          {"check", out + "/AX100USER.DAT", out + "/AX100GROUP.DAT", out + "/CountInfo.bin"}, 0, "nothing found"},
         {"export the imported files",
@@ -105,7 +106,7 @@ TEST(FaxbookProgram, HelpForOneCommandPrintsOnlyItsPart)
     // The line that opens each command's part of the usage text.
     const std::vector<std::pair<std::string, std::string>> parts = {
         {"version", "  faxbook version | --version\n"},
-        {"import", "  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg]\n"},
+        {"import", "  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg] [--strict]\n"},
         {"export", "  faxbook export USERFILE [GROUPFILE] --out BOOK.csv\n"},
         {"dump", "  faxbook dump FILE [--json|--csv] [--kind KIND] [--count N]\n"},
         {"check", "  faxbook check FILE... [--kind KIND] [--count N]\n"},
