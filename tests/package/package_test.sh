@@ -68,6 +68,10 @@ else
   pass "a DLL changed by one byte fails verification"
 fi
 
+for file in tools/faxbook.1:docs/faxbook.1 docs/address-books.md:docs/address-books.md; do
+  cmp -s "$stage/${file%%:*}" "${file#*:}" && pass "${file%%:*} shipped" || fail "${file%%:*} missing or not ${file#*:}"
+done
+
 "$stage/tools/faxbook" --version | grep -qx "faxbook $version" && pass "faxbook --version" || fail "faxbook --version prints $("$stage/tools/faxbook" --version 2>&1 | head -1)"
 
 [ $failures -eq 0 ] && echo "package test: all passed" || echo "package test: $failures failed"
