@@ -67,8 +67,8 @@ const CommandUsage kCommandUsages[] = {
         google       "Group Membership", a "Phone N - Type" (or "- Label")
                      with its "Phone N - Value", or "E-mail N - Value"
         thunderbird  "Display Name" and "Primary Email"
-        outlook      "E-mail Address", "Business Fax", "Home Fax" or "Other Fax",
-                     with "First Name" or "Last Name"
+        outlook      "E-mail Address", "Business Fax", "Home Fax" or "Other
+                     Fax", with "First Name" or "Last Name"
       and read so ("a b" joins non-empty texts with a space, "a, b" with ", "):
         outlook      name: First Name Middle Name Last Name, else Company;
                      company: Company; department: Department; phone: Business
