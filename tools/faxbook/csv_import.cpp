@@ -7,15 +7,11 @@
 
 #include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_reader.h"
+#include "tools/faxbook/csv_sources.h"
 #include "tools/faxbook/typed_text_rules.h"
 #include "tools/faxbook/whole_text_slots.h"
 
 namespace {
-
-enum Column { kName, kCompany, kDepartment, kPhone, kFax, kEmail, kAddress, kGroups, kColumnCount };
-
-constexpr std::array<const char*, kColumnCount> kColumnNames = {
-    "name", "company", "department", "phone", "fax", "email", "address", "groups"};
 
 std::string Lowered(std::string text)
 {
@@ -34,6 +30,14 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+std::u16string Trimmed16(const std::u16string& text)
+{
+    const std::size_t first = text.find_first_not_of(u" \t");
+    if (first == std::u16string::npos)
+        return std::u16string();
+    return text.substr(first, text.find_last_not_of(u" \t") - first + 1);
+}
+
 std::string Numbered(char letter, std::size_t number)
 {
     char key[16];
@@ -46,39 +50,14 @@ std::u16string Ascii16(const std::string& text)
     return std::u16string(text.begin(), text.end());
 }
 
-// Where each column of the header stands in a record.
-using ColumnPlaces = std::array<std::size_t, kColumnCount>;
-
-bool ReadHeader(const CsvRecord& header, ColumnPlaces& places, std::vector<std::string>& names,
-                ImportError& error)
+// The columns not used, for the note: at most 8 named.
+std::vector<std::string> UnusedColumns(const SourcePlan& plan, const std::vector<std::string>& header)
 {
-    places.fill(SIZE_MAX);
-    names.clear();
-    for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        const std::string name = Lowered(Trimmed(header.fields[i].text));
-        names.push_back(name);
-        const auto known = std::find(kColumnNames.begin(), kColumnNames.end(), name);
-        if (known == kColumnNames.end()) {
-            error = {header.line, i + 1, name,
-                     "unknown column; the header names name, company, department, phone, fax, email, address "
-                     "and groups"};
-            return false;
-        }
-        std::size_t& place = places[static_cast<std::size_t>(known - kColumnNames.begin())];
-        if (place != SIZE_MAX) {
-            error = {header.line, i + 1, name, "the column is named twice in the header"};
-            return false;
-        }
-        place = i;
-    }
-    for (std::size_t c = 0; c < kColumnCount; ++c) {
-        if (places[c] == SIZE_MAX) {
-            error = {header.line, header.fields.size() + 1, kColumnNames[c],
-                     std::string("the header has no column \"") + kColumnNames[c] + "\""};
-            return false;
-        }
-    }
-    return true;
+    std::vector<std::string> unused;
+    for (std::size_t i = 0; i < header.size(); ++i)
+        if (!plan.used[i])
+            unused.push_back(header[i]);
+    return unused;
 }
 
 // The field's text in UTF-16; false with the error's line counting the line
@@ -141,33 +120,83 @@ struct GroupIndex {
     std::map<std::u16string, std::size_t> folded;
 };
 
-bool AddToGroups(const std::u16string& groupsText, const std::u16string& userKey, const CsvField& field,
-                 std::size_t column, std::vector<GroupDraft>& groups, GroupIndex& index, Warnings& warnings,
-                 ImportError& error)
+// One field of a user as the source's columns fill it, and the column it
+// came from (SIZE_MAX when the source has none for it).
+struct Mapped {
+    std::u16string text;
+    std::size_t place = SIZE_MAX;
+};
+
+// Google gives several values of one field separated by " ::: ": the first.
+std::u16string FirstGoogleValue(const std::u16string& text)
+{
+    return Trimmed16(text.substr(0, text.find(u" ::: ")));
+}
+
+Mapped MapField(const std::vector<FieldAlternative>& alternatives, const std::vector<std::u16string>& texts)
+{
+    Mapped mapped;
+    if (!alternatives.empty())
+        mapped.place = alternatives[0].parts[0][0];
+    for (const FieldAlternative& alternative : alternatives) {
+        const bool joins = alternative.parts.size() > 1 || alternative.parts[0].size() > 1;
+        std::u16string joined;
+        std::size_t from = SIZE_MAX;
+        for (const std::vector<std::size_t>& part : alternative.parts) {
+            std::u16string partText;
+            for (const std::size_t place : part) {
+                const std::u16string text = joins ? Trimmed16(texts[place]) : texts[place];
+                if (text.empty())
+                    continue;
+                if (from == SIZE_MAX)
+                    from = place;
+                partText += (partText.empty() ? u"" : u" ") + text;
+            }
+            if (!partText.empty())
+                joined += (joined.empty() ? u"" : alternative.separator) + partText;
+        }
+        if (!joined.empty())
+            return {joined, from};
+    }
+    return mapped;
+}
+
+// The group names of a groups field: ";" between names, or Google's " ::: "
+// with its own groups ("* myContacts", "* starred") left out.
+std::vector<std::u16string> GroupNames(const std::u16string& text, GroupSplit split)
+{
+    const std::u16string between = split == GroupSplit::googleMembership ? u" ::: " : u";";
+    std::vector<std::u16string> names;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find(between, at);
+        if (end == std::u16string::npos)
+            end = text.size();
+        const std::u16string name = Trimmed16(text.substr(at, end - at));
+        at = end + between.size();
+        if (name.empty() || (split == GroupSplit::googleMembership && name.compare(0, 2, u"* ") == 0))
+            continue;
+        names.push_back(name);
+    }
+    return names;
+}
+
+bool AddToGroups(const std::vector<std::u16string>& groupNames, const std::u16string& userKey, std::size_t line,
+                 std::size_t column, const std::string& columnName, std::vector<GroupDraft>& groups,
+                 GroupIndex& index, Warnings& warnings, ImportError& error)
 {
     std::vector<std::size_t> joined;
-    std::size_t at = 0;
-    while (at <= groupsText.size()) {
-        std::size_t end = groupsText.find(u';', at);
-        if (end == std::u16string::npos)
-            end = groupsText.size();
-        std::u16string name = groupsText.substr(at, end - at);
-        const std::size_t first = name.find_first_not_of(u" \t");
-        name = first == std::u16string::npos ? std::u16string()
-                                             : name.substr(first, name.find_last_not_of(u" \t") - first + 1);
-        at = end + 1;
-        if (name.empty())
-            continue;
+    for (const std::u16string& name : groupNames) {
         const std::string printable = Utf8FromUtf16(name);
         if (name.size() > kLongestFieldText) {
-            error = {field.line, column, "groups",
+            error = {line, column, columnName,
                      TooLong(("the group name \"" + printable + "\"").c_str(), name.size(), kLongestFieldText)};
             return false;
         }
         auto found = index.exact.find(name);
         if (found == index.exact.end()) {
             if (groups.size() == kMaxAddressBookGroups) {
-                error = {field.line, column, "groups",
+                error = {line, column, columnName,
                          "the group \"" + printable + "\" would be group " + std::to_string(groups.size() + 1) +
                              "; an address book holds at most " + std::to_string(kMaxAddressBookGroups)};
                 return false;
@@ -175,14 +204,14 @@ bool AddToGroups(const std::u16string& groupsText, const std::u16string& userKey
             const auto twin = index.folded.emplace(FoldedCase(name), groups.size()).first;
             if (twin->second != groups.size()) {
                 const GroupDraft& earlier = groups[twin->second];
-                if (!warnings.Add({field.line, column, "groups",
+                if (!warnings.Add({line, column, columnName,
                                    "the group \"" + printable + "\" differs from the group \"" +
                                        Utf8FromUtf16(earlier.name) + "\" (line " + std::to_string(earlier.line) +
                                        ") only in letter case; they stay two groups"}))
                     return false;
             }
             found = index.exact.emplace(name, groups.size()).first;
-            groups.push_back({name, {}, field.line});
+            groups.push_back({name, {}, line});
         }
         if (std::find(joined.begin(), joined.end(), found->second) != joined.end())
             continue;
@@ -190,7 +219,7 @@ bool AddToGroups(const std::u16string& groupsText, const std::u16string& userKey
         GroupDraft& group = groups[found->second];
         const std::u16string entry = userKey + u";";
         if (group.members.size() + entry.size() > kLongestMemberList) {
-            error = {field.line, column, "groups",
+            error = {line, column, columnName,
                      "the group \"" + printable + "\" is full: its member list holds " +
                          std::to_string(kLongestMemberList) + " UTF-16 units, " +
                          std::to_string(kLongestMemberList / entry.size()) + " members"};
@@ -201,24 +230,30 @@ bool AddToGroups(const std::u16string& groupsText, const std::u16string& userKey
     return true;
 }
 
-// Warnings about one user's texts, in column order.
-bool WarnAboutUser(const std::array<std::u16string, kColumnCount>& texts, const CsvRecord& record,
-                   const ColumnPlaces& places, Warnings& warnings)
+// Where a mapped field's messages point: its column's line, place and name.
+struct Place {
+    std::size_t line, column;
+    std::string name;
+};
+
+// Warnings about one user's texts, in field order.
+bool WarnAboutUser(const std::array<Mapped, kBookFieldCount>& fields, const std::array<Place, kBookFieldCount>& places,
+                   Warnings& warnings)
 {
-    for (const Column c : {kName, kCompany}) {
-        const std::string refused = TypedTextRefuses(texts[c]);
+    for (const BookField f : {kName, kCompany}) {
+        const std::string refused = TypedTextRefuses(fields[f].text);
         if (!refused.empty() &&
-            !warnings.Add({record.fields[places[c]].line, places[c] + 1, kColumnNames[c],
-                           std::string("the ") + kColumnNames[c] + " holds " + refused +
+            !warnings.Add({places[f].line, places[f].column, places[f].name,
+                           std::string("the ") + kBookFieldNames[f] + " holds " + refused +
                                ", which the sheet refuses when typed"}))
             return false;
     }
-    const CsvField& fax = record.fields[places[kFax]];
-    if (texts[kFax].find_first_not_of(u" ") == std::u16string::npos)
-        return warnings.Add({fax.line, places[kFax] + 1, "fax", "the user has no fax number"});
-    const std::string dropped = FaxFilterDrops(texts[kFax]);
+    const Place& fax = places[kFax];
+    if (fields[kFax].text.find_first_not_of(u" ") == std::u16string::npos)
+        return warnings.Add({fax.line, fax.column, fax.name, "the user has no fax number"});
+    const std::string dropped = FaxFilterDrops(fields[kFax].text);
     if (!dropped.empty())
-        return warnings.Add({fax.line, places[kFax] + 1, "fax",
+        return warnings.Add({fax.line, fax.column, fax.name,
                              "the fax number holds " + dropped + ", which the sheet's fax filter drops"});
     return true;
 }
@@ -258,7 +293,7 @@ bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& erro
 }
 
 bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
-                   ImportError& error, char separator)
+                   ImportError& error, char separator, std::optional<CsvSource> source)
 {
     book = AddressBook{};
     report = ImportReport{};
@@ -275,15 +310,29 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
         return false;
     }
     // The header's own text must be UTF-8 as well.
+    std::vector<std::string> header;
     for (std::size_t i = 0; i < records[0].fields.size(); ++i) {
         std::u16string ignored;
         if (!FieldText(records[0].fields[i], i + 1, "", ignored, error))
             return false;
+        header.push_back(Trimmed(records[0].fields[i].text));
     }
-    ColumnPlaces places;
-    std::vector<std::string> names;
-    if (!ReadHeader(records[0], places, names, error))
+    report.source = source ? *source : RecognizeCsvSource(header);
+    // Messages name our own columns in small letters, others as the header does.
+    std::vector<std::string> names = header;
+    if (report.source == CsvSource::ours)
+        for (std::string& name : names)
+            name = Lowered(name);
+    SourcePlan plan;
+    std::size_t headerColumn = 0;
+    std::string headerColumnName, headerMessage;
+    if (!PlanCsvSource(report.source, header, plan, headerColumn, headerColumnName, headerMessage)) {
+        if (!source && report.source == CsvSource::ours && headerMessage.find("no column") != std::string::npos)
+            headerMessage += "; nor is it an Outlook, Google Contacts or Thunderbird export (--format names one)";
+        error = {records[0].line, headerColumn, headerColumnName, headerMessage};
         return false;
+    }
+    report.unusedColumns = UnusedColumns(plan, header);
 
     std::vector<GroupDraft> groups;
     GroupIndex groupIndex;
@@ -305,42 +354,69 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
                          std::to_string(names.size())};
             return false;
         }
+        std::vector<std::u16string> columnTexts(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!FieldText(record.fields[i], i + 1, names[i], columnTexts[i], error))
+                return false;
+        std::array<Mapped, kBookFieldCount> fields;
+        for (std::size_t f = 0; f < kBookFieldCount; ++f)
+            fields[f] = MapField(plan.fields[f], columnTexts);
+        if (plan.source == CsvSource::google) {
+            for (const BookField f : {kPhone, kFax}) {
+                const std::size_t value = GooglePhoneValue(plan.phonePairs, columnTexts, f == kFax);
+                if (value != SIZE_MAX)
+                    fields[f] = {columnTexts[value], value};
+                else if (!plan.phonePairs.empty())
+                    fields[f].place = plan.phonePairs[0].value;
+            }
+            for (std::size_t f = 0; f < kGroups; ++f)
+                fields[f].text = FirstGoogleValue(fields[f].text);
+        }
+        std::array<Place, kBookFieldCount> places;
+        for (std::size_t f = 0; f < kBookFieldCount; ++f) {
+            const std::size_t at = fields[f].place;
+            places[f] = at == SIZE_MAX ? Place{record.line, 0, kBookFieldNames[f]}
+                                       : Place{record.fields[at].line, at + 1, names[at]};
+        }
+        const std::vector<std::u16string> groupNames = GroupNames(fields[kGroups].text, plan.groupSplit);
+        if (groupNames.empty() && std::all_of(fields.begin(), fields.begin() + kGroups,
+                                              [](const Mapped& m) { return Trimmed16(m.text).empty(); })) {
+            if (!warnings.Add({record.line, 1, names[0],
+                               "no field the import uses holds text: the row is skipped"}))
+                return false;
+            ++report.skippedRows;
+            continue;
+        }
         if (book.users.size() == static_cast<std::size_t>(kMaxAddressBookUsers)) {
             error = {record.line, 1, names[0],
                      "user " + std::to_string(book.users.size() + 1) + ": an address book holds at most " +
                          std::to_string(kMaxAddressBookUsers) + " users"};
             return false;
         }
-        std::array<std::u16string, kColumnCount> texts;
-        for (std::size_t c = 0; c < kColumnCount; ++c) {
-            const std::size_t place = places[c];
-            if (!FieldText(record.fields[place], place + 1, kColumnNames[c], texts[c], error))
-                return false;
-        }
         UserRecord user{};
         const std::u16string key = Ascii16(Numbered('U', book.users.size() + 1));
         StoreSlot(user.userKey, key);
         char16_t* slots[] = {user.name, user.companyName, user.department, user.telephoneNumber,
                              user.faxNumber, user.emailAddress, user.address};
-        for (std::size_t c = 0; c < kGroups; ++c) {
-            if (!StoreSlot(slots[c], kFieldUnits, texts[c])) {
-                const CsvField& field = record.fields[places[c]];
-                error = {field.line, places[c] + 1, kColumnNames[c],
-                         TooLong("the text", texts[c].size(), kLongestFieldText)};
+        for (std::size_t f = 0; f < kGroups; ++f) {
+            if (!StoreSlot(slots[f], kFieldUnits, fields[f].text)) {
+                error = {places[f].line, places[f].column, places[f].name,
+                         TooLong(("the " + std::string(kBookFieldNames[f])).c_str(), fields[f].text.size(),
+                                 kLongestFieldText)};
                 return false;
             }
         }
-        if (!WarnAboutUser(texts, record, places, warnings))
+        if (!WarnAboutUser(fields, places, warnings))
             return false;
-        if (!texts[kName].empty()) {
-            const auto person = people.emplace(texts[kName] + u'\0' + texts[kFax], record.line).first;
+        if (!fields[kName].text.empty()) {
+            const auto person = people.emplace(fields[kName].text + u'\0' + fields[kFax].text, record.line).first;
             if (person->second != record.line &&
-                !warnings.Add({record.fields[places[kName]].line, places[kName] + 1, "name",
+                !warnings.Add({places[kName].line, places[kName].column, places[kName].name,
                                "the same name and fax number as the user on line " +
                                    std::to_string(person->second) + "; both are kept"}))
                 return false;
         }
-        if (!AddToGroups(texts[kGroups], key, record.fields[places[kGroups]], places[kGroups] + 1, groups,
+        if (!AddToGroups(groupNames, key, places[kGroups].line, places[kGroups].column, places[kGroups].name, groups,
                          groupIndex, warnings, error))
             return false;
         book.users.push_back(user);

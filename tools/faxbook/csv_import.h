@@ -1,6 +1,9 @@
 // Builds an address book from a CSV file: a header row naming the columns
 // name, company, department, phone, fax, email, address and groups (in any
-// order, letter case ignored), then one user per record.
+// order, letter case ignored), then one user per record. The header may also
+// be that of Outlook's, Google Contacts' or Thunderbird's export: csv_sources.h
+// says how each is recognised and which columns fill which field. Columns the
+// source's fields do not use are ignored (and listed in the report).
 //
 // Keys: the n-th user (from 1) gets the key "U" and n in four digits (U0001 to
 // U1000); groups are made in the order their names first appear in the
@@ -20,10 +23,12 @@
 // differs from an earlier one only in letter case.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/faxbook/address_book.h"
+#include "tools/faxbook/csv_sources.h"
 
 struct ImportError {
     std::size_t line = 0;       // 0 when the error is about the whole file
@@ -39,7 +44,9 @@ std::string DescribeImportError(const ImportError& error);
 // message as an error.
 struct ImportReport {
     std::vector<ImportError> warnings;
-    std::size_t skippedRows = 0;  // rows with every field empty
+    std::size_t skippedRows = 0;  // rows with every field empty, or every field used
+    CsvSource source = CsvSource::ours;     // as recognised or forced
+    std::vector<std::string> unusedColumns;  // header names, in header order
 };
 
 // "line 3, column 2: warning: message"
@@ -47,7 +54,7 @@ std::string DescribeImportWarning(const ImportError& warning);
 
 // Reads the CSV text (UTF-8; fields separated by `separator`, 0 for the one
 // DetectCsvSeparator finds) into `book`. Returns false with the first error:
-// malformed CSV, invalid UTF-8, a missing, unknown or repeated header column,
+// malformed CSV, invalid UTF-8, a missing or repeated header column,
 // a record with too many or too few fields, a text longer than its slot
 // (65 UTF-16 units for a field or group name), more than 1000 users, more
 // than 9999 groups, or a group whose member list would pass its 299 units.
@@ -55,6 +62,7 @@ std::string DescribeImportWarning(const ImportError& warning);
 bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& error, char separator = 0);
 
 // The same, with the warnings in `report`; when `strict`, the first warning is
-// the error and the import stops there.
+// the error and the import stops there. `source` forces how the header is
+// read; without it the header tells.
 bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
-                   ImportError& error, char separator = 0);
+                   ImportError& error, char separator = 0, std::optional<CsvSource> source = std::nullopt);

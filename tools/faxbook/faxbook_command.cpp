@@ -9,6 +9,7 @@
 #include "tools/faxbook/csv_encoding.h"
 #include "tools/faxbook/csv_export.h"
 #include "tools/faxbook/csv_import.h"
+#include "tools/faxbook/csv_sources.h"
 #include "tools/faxbook/file_io.h"
 #include "tools/faxbook/library_prefix.h"
 #include "tools/faxbook/record_check.h"
@@ -33,6 +34,7 @@ const CommandUsage kCommandUsages[] = {
 )"},
     {"import", R"(  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg] [--strict]
                  [--encoding NAME] [--separator comma|semicolon|tab]
+                 [--format ours|outlook|google|thunderbird]
       Builds DIR/<PREFIX>USER.DAT (940-byte user records), DIR/<PREFIX>GROUP.DAT
       (748-byte group records) and DIR/CountInfo.bin (the 8-byte "CountInfo"
       record to store in the registry) from BOOK.csv; with --reg also FILE.reg,
@@ -59,6 +61,42 @@ const CommandUsage kCommandUsages[] = {
       address and groups, in any order; each further record is one user.
       groups lists the user's group names separated by ";" ("Sales; Partners";
       quoted in a file of ";" separators).
+      Exports of other address book programs are recognised by their header
+      (or named by --format), in this order:
+        ours         all of the columns above
+        google       "Group Membership", a "Phone N - Type" (or "- Label")
+                     with its "Phone N - Value", or "E-mail N - Value"
+        thunderbird  "Display Name" and "Primary Email"
+        outlook      "E-mail Address", "Business Fax", "Home Fax" or "Other
+                     Fax", with "First Name" or "Last Name"
+      and read so ("a b" joins non-empty texts with a space, "a, b" with ", "):
+        outlook      name: First Name Middle Name Last Name, else Company;
+                     company: Company; department: Department; phone: Business
+                     Phone; fax: Business Fax, else Home Fax, else Other Fax;
+                     email: E-mail Address; address: Business Street, Business
+                     City, Business State Business Postal Code, Business
+                     Country/Region; groups: Categories, separated by ";"
+        google       name: Name, else First Name Middle Name Last Name;
+                     company: Organization 1 - Name (or Organization Name);
+                     department: Organization 1 - Department (or
+                     Organization Department); phone: the
+                     first "Phone N" of type Work, else of a type without
+                     "Fax"; fax: type Work Fax, else Home Fax, else any type
+                     holding "Fax"; email: E-mail 1 - Value; address: Address
+                     1 - Formatted; groups: Group Membership (or Labels),
+                     separated by
+                     " ::: ", without Google's own groups ("* myContacts");
+                     a field of several values " ::: " gives its first
+        thunderbird  name: Display Name, else First Name Last Name; company:
+                     Organization; department: Department; phone: Work Phone;
+                     fax: Fax Number; email: Primary Email; address: Work
+                     Address, Work Address 2, Work City, Work State Work
+                     ZipCode, Work Country; no groups
+      Columns a source lacks are empty. Columns that are not used are ignored
+      and named in one note line ("note: columns not used: ...", the first 8).
+      Messages name the column of the file that the text came from (for a
+      joined text, the first column giving text). A row whose used fields are
+      all empty is skipped with a warning.
       Fields the CSV does not give:
         userKey     U0001, U0002, ... in the order of the users (at most 1000)
         groupKey    G0001, G0002, ... in the order group names first appear
@@ -166,6 +204,7 @@ struct Options {
     std::optional<std::int16_t> count;
     std::optional<CsvEncoding> encoding;
     char separator = 0;  // 0: from the file
+    std::optional<CsvSource> format;  // none: the header tells
 };
 
 int UsageError(std::ostream& err, const std::string& message)
@@ -177,7 +216,7 @@ int UsageError(std::ostream& err, const std::string& message)
 bool TakesValue(const std::string& arg)
 {
     return arg == "--prefix" || arg == "--out" || arg == "--reg" || arg == "--kind" || arg == "--count" ||
-           arg == "--encoding" || arg == "--separator";
+           arg == "--encoding" || arg == "--separator" || arg == "--format";
 }
 
 // comma, semicolon, tab or the character itself; 0 for anything else.
@@ -241,6 +280,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                     message = "--separator takes comma, semicolon or tab (or the character), not \"" + value + "\"";
                     return false;
                 }
+            } else if (arg == "--format") {
+                CsvSource format = CsvSource::ours;
+                if (!CsvSourceFromName(value, format)) {
+                    message = "--format takes " + CsvSourceNames() + ", not \"" + value + "\"";
+                    return false;
+                }
+                options.format = format;
             } else if (arg == "--kind") {
                 options.kind = KindFromName(value);
                 if (options.kind == RecordKind::unknown) {
@@ -283,6 +329,22 @@ std::string Counted(std::size_t count, const char* noun)
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
+// "read as Outlook's contacts export; columns not used: A, B, ... and 3 more"
+std::string UnusedColumnsNote(const ImportReport& report)
+{
+    constexpr std::size_t kNamed = 8;
+    std::string note;
+    if (report.source != CsvSource::ours)
+        note = std::string("read as ") + CsvSourceTitle(report.source) + "; ";
+    note += "columns not used: ";
+    const std::vector<std::string>& unused = report.unusedColumns;
+    for (std::size_t i = 0; i < unused.size() && i < kNamed; ++i)
+        note += (i == 0 ? "" : ", ") + (unused[i].empty() ? std::string("(no name)") : unused[i]);
+    if (unused.size() > kNamed)
+        note += " and " + std::to_string(unused.size() - kNamed) + " more";
+    return note;
+}
+
 int Import(const Options& options, std::ostream& out, std::ostream& err)
 {
     if (options.files.size() != 1)
@@ -292,7 +354,7 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     if (options.prefix.find_first_of("/\\:") != std::string::npos)
         return UsageError(err, "the prefix is part of a file name: no \"/\", \"\\\" or \":\"");
     if (options.csv || options.json || options.kind != RecordKind::unknown || options.count)
-        return UsageError(err, "import takes only --prefix, --out, --reg, --encoding, --separator and --strict");
+        return UsageError(err, "import takes only --prefix, --out, --reg, --encoding, --separator, --format and --strict");
     const std::string refusal = LibraryPrefixRefusal(options.prefix);
     if (!refusal.empty())
         return UsageError(err, refusal + ": the library would never read these files");
@@ -318,7 +380,10 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     AddressBook book;
     ImportReport report;
     ImportError importError;
-    const bool imported = ImportCsvBook(text, options.strict, book, report, importError, options.separator);
+    const bool imported =
+        ImportCsvBook(text, options.strict, book, report, importError, options.separator, options.format);
+    if (!report.unusedColumns.empty())
+        err << "faxbook: " << source << ": note: " << UnusedColumnsNote(report) << "\n";
     for (const ImportError& warning : report.warnings)
         err << "faxbook: " << source << ": " << DescribeImportWarning(warning) << "\n";
     if (!imported) {
@@ -365,7 +430,7 @@ int Export(const Options& options, std::ostream& out, std::ostream& err)
     if (options.out.empty())
         return UsageError(err, "export needs --out BOOK.csv");
     if (options.havePrefix || !options.reg.empty() || options.csv || options.json ||
-        options.kind != RecordKind::unknown || options.count || options.strict)
+        options.kind != RecordKind::unknown || options.count || options.strict || options.format)
         return UsageError(err, "export takes only --out");
 
     // The first file holds the users, the second the groups, whatever their names.

@@ -16,6 +16,7 @@ namespace {
 
 using faxbook_testing::Bytes;
 using faxbook_testing::Faxbook;
+using faxbook_testing::ImportWithPrefixP;
 using faxbook_testing::Outcome;
 using faxbook_testing::ReadBytes;
 using faxbook_testing::ScratchFolder;
@@ -93,9 +94,7 @@ TEST(FaxbookEncoding, EveryEncodingAndSeparatorGivesTheSameRecords)
     for (const Case& c : cases) {
         ScratchFolder folder("encodings");
         WriteText(folder.file("book.csv"), c.bytes);
-        std::vector<std::string> args = {"import", folder.file("book.csv"), "--prefix", "P", "--out", folder.path()};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        const Outcome import = Faxbook(args);
+        const Outcome import = ImportWithPrefixP(folder.file("book.csv"), folder.path(), c.options);
         ASSERT_EQ(import.exitCode, kExitOk) << c.what << ": " << import.err;
 
         const Outcome users = Faxbook({"dump", folder.file("PUSER.DAT")});
@@ -155,9 +154,7 @@ TEST(FaxbookEncoding, RefusedBooksSayWhereAndWriteNothing)
         ScratchFolder folder("refused");
         WriteText(folder.file("book.csv"), c.bytes);
         WriteText(folder.file("PUSER.DAT"), "earlier");
-        std::vector<std::string> args = {"import", folder.file("book.csv"), "--prefix", "P", "--out", folder.path()};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        const Outcome run = Faxbook(args);
+        const Outcome run = ImportWithPrefixP(folder.file("book.csv"), folder.path(), c.options);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.err;
         for (const std::string& message : c.messages)
             EXPECT_NE(run.err.find(message), std::string::npos) << c.what << ": " << run.err;

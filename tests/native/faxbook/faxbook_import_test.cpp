@@ -181,8 +181,6 @@ TEST(FaxbookImport, BrokenCsvNamesLineAndColumnAndWritesNothing)
          "invalid UTF-8"},
         {"a missing header column", "name,company,department,phone,fax,address,groups\nAnn,,,,1,,\n", 1, 8, "email",
          "no column \"email\""},
-        {"an unknown header column", "name,company,department,phone,fax,email,address,groups,notes\n", 1, 9, "notes",
-         "unknown column"},
         {"a header column twice", "name,company,department,phone,fax,email,address,groups,Fax\n", 1, 9, "fax",
          "named twice"},
         {"a record with too few fields", kHeader + "Ann,,,,1,,\n", 2, 8, "groups", "7 fields, the header 8"},

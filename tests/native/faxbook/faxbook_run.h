@@ -21,6 +21,15 @@ inline Outcome Faxbook(const std::vector<std::string>& args)
     return {exitCode, out.str(), err.str()};
 }
 
+// faxbook import CSV --prefix P --out DIR, then `options`.
+inline Outcome ImportWithPrefixP(const std::string& csv, const std::string& dir,
+                                 const std::vector<std::string>& options)
+{
+    std::vector<std::string> args = {"import", csv, "--prefix", "P", "--out", dir};
+    args.insert(args.end(), options.begin(), options.end());
+    return Faxbook(args);
+}
+
 inline const std::string kHeader = "name,company,department,phone,fax,email,address,groups\r\n";
 
 }  // namespace faxbook_testing
