@@ -9,6 +9,7 @@
 #include "tools/faxbook/csv_reader.h"
 #include "tools/faxbook/csv_sources.h"
 #include "tools/faxbook/typed_text_rules.h"
+#include "tools/faxbook/vcard_reader.h"
 #include "tools/faxbook/whole_text_slots.h"
 
 namespace {
@@ -161,11 +162,14 @@ Mapped MapField(const std::vector<FieldAlternative>& alternatives, const std::ve
     return mapped;
 }
 
-// The group names of a groups field: ";" between names, or Google's " ::: "
-// with its own groups ("* myContacts", "* starred") left out.
+// The group names of a groups field: ";" between names, Google's " ::: "
+// with its own groups ("* myContacts", "* starred") left out, or a vCard's
+// categories one a line.
 std::vector<std::u16string> GroupNames(const std::u16string& text, GroupSplit split)
 {
-    const std::u16string between = split == GroupSplit::googleMembership ? u" ::: " : u";";
+    const std::u16string between = split == GroupSplit::googleMembership ? u" ::: "
+                                   : split == GroupSplit::lines          ? u"\n"
+                                                                         : u";";
     std::vector<std::u16string> names;
     std::size_t at = 0;
     while (at <= text.size()) {
@@ -283,8 +287,124 @@ std::string DescribeImportError(const ImportError& error)
         if (!error.columnName.empty())
             where += " (" + error.columnName + ")";
     }
+    else if (!where.empty() && !error.columnName.empty())
+        where += " (" + error.columnName + ")";
     return where.empty() ? error.message : where + ": " + error.message;
 }
+
+namespace {
+
+// Builds the users and groups from the records from `first` on, their fields
+// read as `plan` says. `names` names the columns in messages; `rowNames`, when
+// given, names each record's fields itself (a vCard's properties), and
+// messages then give no column number.
+bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const std::vector<std::string>& names,
+               const std::vector<std::vector<std::string>>* rowNames, const SourcePlan& plan, Warnings& warnings,
+               AddressBook& book, ImportReport& report, ImportError& error)
+{
+    const auto Column = [&](std::size_t at) { return rowNames ? std::size_t{0} : at + 1; };
+    std::vector<GroupDraft> groups;
+    GroupIndex groupIndex;
+    // Each user's name and fax number (joined by a NUL, which no text holds)
+    // and the line it first appears on.
+    std::map<std::u16string, std::size_t> people;
+    for (std::size_t r = first; r < records.size(); ++r) {
+        const CsvRecord& record = records[r];
+        const std::vector<std::string>& here = rowNames ? (*rowNames)[r - first] : names;
+        if (AllFieldsEmpty(record)) {
+            if (!warnings.Add({record.line, Column(0), here[0], "every field of the row is empty: the row is skipped"}))
+                return false;
+            ++report.skippedRows;
+            continue;
+        }
+        if (record.fields.size() != names.size()) {
+            const std::size_t column = std::min(record.fields.size(), names.size()) + 1;
+            error = {record.line, column, column <= names.size() ? names[column - 1] : "",
+                     "the record has " + std::to_string(record.fields.size()) + " fields, the header " +
+                         std::to_string(names.size())};
+            return false;
+        }
+        std::vector<std::u16string> columnTexts(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!FieldText(record.fields[i], Column(i), here[i], columnTexts[i], error))
+                return false;
+        std::array<Mapped, kBookFieldCount> fields;
+        for (std::size_t f = 0; f < kBookFieldCount; ++f)
+            fields[f] = MapField(plan.fields[f], columnTexts);
+        if (plan.source == CsvSource::google) {
+            for (const BookField f : {kPhone, kFax}) {
+                const std::size_t value = GooglePhoneValue(plan.phonePairs, columnTexts, f == kFax);
+                if (value != SIZE_MAX)
+                    fields[f] = {columnTexts[value], value};
+                else if (!plan.phonePairs.empty())
+                    fields[f].place = plan.phonePairs[0].value;
+            }
+            for (std::size_t f = 0; f < kGroups; ++f)
+                fields[f].text = FirstGoogleValue(fields[f].text);
+        }
+        std::array<Place, kBookFieldCount> places;
+        for (std::size_t f = 0; f < kBookFieldCount; ++f) {
+            const std::size_t at = fields[f].place;
+            places[f] = at == SIZE_MAX ? Place{record.line, 0, kBookFieldNames[f]}
+                                       : Place{record.fields[at].line, Column(at), here[at]};
+        }
+        const std::vector<std::u16string> groupNames = GroupNames(fields[kGroups].text, plan.groupSplit);
+        if (groupNames.empty() && std::all_of(fields.begin(), fields.begin() + kGroups,
+                                              [](const Mapped& m) { return Trimmed16(m.text).empty(); })) {
+            if (!warnings.Add({record.line, Column(0), here[0],
+                               "no field the import uses holds text: the row is skipped"}))
+                return false;
+            ++report.skippedRows;
+            continue;
+        }
+        if (book.users.size() == static_cast<std::size_t>(kMaxAddressBookUsers)) {
+            error = {record.line, Column(0), here[0],
+                     "user " + std::to_string(book.users.size() + 1) + ": an address book holds at most " +
+                         std::to_string(kMaxAddressBookUsers) + " users"};
+            return false;
+        }
+        UserRecord user{};
+        const std::u16string key = Ascii16(Numbered('U', book.users.size() + 1));
+        StoreSlot(user.userKey, key);
+        char16_t* slots[] = {user.name, user.companyName, user.department, user.telephoneNumber,
+                             user.faxNumber, user.emailAddress, user.address};
+        for (std::size_t f = 0; f < kGroups; ++f) {
+            if (!StoreSlot(slots[f], kFieldUnits, fields[f].text)) {
+                error = {places[f].line, places[f].column, places[f].name,
+                         TooLong(("the " + std::string(kBookFieldNames[f])).c_str(), fields[f].text.size(),
+                                 kLongestFieldText)};
+                return false;
+            }
+        }
+        if (!WarnAboutUser(fields, places, warnings))
+            return false;
+        if (!fields[kName].text.empty()) {
+            const auto person = people.emplace(fields[kName].text + u'\0' + fields[kFax].text, record.line).first;
+            if (person->second != record.line &&
+                !warnings.Add({places[kName].line, places[kName].column, places[kName].name,
+                               "the same name and fax number as the user on line " +
+                                   std::to_string(person->second) + "; both are kept"}))
+                return false;
+        }
+        if (!AddToGroups(groupNames, key, places[kGroups].line, places[kGroups].column, places[kGroups].name, groups,
+                         groupIndex, warnings, error))
+            return false;
+        book.users.push_back(user);
+    }
+
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        GroupRecord group{};
+        StoreSlot(group.groupKey, Ascii16(Numbered('G', g + 1)));
+        StoreSlot(group.groupName, groups[g].name);
+        StoreSlot(group.memberKeys, groups[g].members);
+        book.groups.push_back(group);
+    }
+    book.counts.userCount = static_cast<std::int16_t>(book.users.size());
+    book.counts.groupCount = static_cast<std::int16_t>(book.groups.size());
+    return true;
+}
+
+} // namespace
 
 bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& error, char separator)
 {
@@ -334,102 +454,42 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
     }
     report.unusedColumns = UnusedColumns(plan, header);
 
-    std::vector<GroupDraft> groups;
-    GroupIndex groupIndex;
-    // Each user's name and fax number (joined by a NUL, which no text holds)
-    // and the line it first appears on.
-    std::map<std::u16string, std::size_t> people;
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const CsvRecord& record = records[r];
-        if (AllFieldsEmpty(record)) {
-            if (!warnings.Add({record.line, 1, names[0], "every field of the row is empty: the row is skipped"}))
-                return false;
-            ++report.skippedRows;
-            continue;
-        }
-        if (record.fields.size() != names.size()) {
-            const std::size_t column = std::min(record.fields.size(), names.size()) + 1;
-            error = {record.line, column, column <= names.size() ? names[column - 1] : "",
-                     "the record has " + std::to_string(record.fields.size()) + " fields, the header " +
-                         std::to_string(names.size())};
-            return false;
-        }
-        std::vector<std::u16string> columnTexts(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (!FieldText(record.fields[i], i + 1, names[i], columnTexts[i], error))
-                return false;
-        std::array<Mapped, kBookFieldCount> fields;
-        for (std::size_t f = 0; f < kBookFieldCount; ++f)
-            fields[f] = MapField(plan.fields[f], columnTexts);
-        if (plan.source == CsvSource::google) {
-            for (const BookField f : {kPhone, kFax}) {
-                const std::size_t value = GooglePhoneValue(plan.phonePairs, columnTexts, f == kFax);
-                if (value != SIZE_MAX)
-                    fields[f] = {columnTexts[value], value};
-                else if (!plan.phonePairs.empty())
-                    fields[f].place = plan.phonePairs[0].value;
-            }
-            for (std::size_t f = 0; f < kGroups; ++f)
-                fields[f].text = FirstGoogleValue(fields[f].text);
-        }
-        std::array<Place, kBookFieldCount> places;
-        for (std::size_t f = 0; f < kBookFieldCount; ++f) {
-            const std::size_t at = fields[f].place;
-            places[f] = at == SIZE_MAX ? Place{record.line, 0, kBookFieldNames[f]}
-                                       : Place{record.fields[at].line, at + 1, names[at]};
-        }
-        const std::vector<std::u16string> groupNames = GroupNames(fields[kGroups].text, plan.groupSplit);
-        if (groupNames.empty() && std::all_of(fields.begin(), fields.begin() + kGroups,
-                                              [](const Mapped& m) { return Trimmed16(m.text).empty(); })) {
-            if (!warnings.Add({record.line, 1, names[0],
-                               "no field the import uses holds text: the row is skipped"}))
-                return false;
-            ++report.skippedRows;
-            continue;
-        }
-        if (book.users.size() == static_cast<std::size_t>(kMaxAddressBookUsers)) {
-            error = {record.line, 1, names[0],
-                     "user " + std::to_string(book.users.size() + 1) + ": an address book holds at most " +
-                         std::to_string(kMaxAddressBookUsers) + " users"};
-            return false;
-        }
-        UserRecord user{};
-        const std::u16string key = Ascii16(Numbered('U', book.users.size() + 1));
-        StoreSlot(user.userKey, key);
-        char16_t* slots[] = {user.name, user.companyName, user.department, user.telephoneNumber,
-                             user.faxNumber, user.emailAddress, user.address};
-        for (std::size_t f = 0; f < kGroups; ++f) {
-            if (!StoreSlot(slots[f], kFieldUnits, fields[f].text)) {
-                error = {places[f].line, places[f].column, places[f].name,
-                         TooLong(("the " + std::string(kBookFieldNames[f])).c_str(), fields[f].text.size(),
-                                 kLongestFieldText)};
-                return false;
-            }
-        }
-        if (!WarnAboutUser(fields, places, warnings))
-            return false;
-        if (!fields[kName].text.empty()) {
-            const auto person = people.emplace(fields[kName].text + u'\0' + fields[kFax].text, record.line).first;
-            if (person->second != record.line &&
-                !warnings.Add({places[kName].line, places[kName].column, places[kName].name,
-                               "the same name and fax number as the user on line " +
-                                   std::to_string(person->second) + "; both are kept"}))
-                return false;
-        }
-        if (!AddToGroups(groupNames, key, places[kGroups].line, places[kGroups].column, places[kGroups].name, groups,
-                         groupIndex, warnings, error))
-            return false;
-        book.users.push_back(user);
-    }
+    return BuildBook(records, 1, names, nullptr, plan, warnings, book, report, error);
+}
 
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        GroupRecord group{};
-        StoreSlot(group.groupKey, Ascii16(Numbered('G', g + 1)));
-        StoreSlot(group.groupName, groups[g].name);
-        StoreSlot(group.memberKeys, groups[g].members);
-        book.groups.push_back(group);
+bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
+                     ImportError& error)
+{
+    book = AddressBook{};
+    report = ImportReport{};
+    report.source = CsvSource::vcard;
+    Warnings warnings(strict, report, error);
+    std::u16string ignored;
+    Utf8Problem problem;
+    if (!Utf16FromUtf8(text, ignored, problem)) {
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < problem.offset; ++i)
+            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+                ++line;
+        error = {line, 0, "", "invalid UTF-8: " + problem.reason};
+        return false;
     }
-    book.counts.userCount = static_cast<std::int16_t>(book.users.size());
-    book.counts.groupCount = static_cast<std::int16_t>(book.groups.size());
-    return true;
+    std::vector<VcardRow> rows;
+    VcardError vcardError;
+    if (!ReadVcards(text, rows, vcardError)) {
+        error = {vcardError.line, 0, "", vcardError.message};
+        return false;
+    }
+    const std::vector<std::string> names(kBookFieldNames.begin(), kBookFieldNames.end());
+    SourcePlan plan;
+    std::size_t column = 0;
+    std::string columnName, message;
+    PlanCsvSource(CsvSource::vcard, names, plan, column, columnName, message);
+    std::vector<CsvRecord> records;
+    std::vector<std::vector<std::string>> rowNames;
+    for (const VcardRow& row : rows) {
+        records.push_back(row.record);
+        rowNames.push_back(row.sources);
+    }
+    return BuildBook(records, 0, names, &rowNames, plan, warnings, book, report, error);
 }

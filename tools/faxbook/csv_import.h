@@ -66,3 +66,10 @@ bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& erro
 // read; without it the header tells.
 bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
                    ImportError& error, char separator = 0, std::optional<CsvSource> source = std::nullopt);
+
+// The same for a vCard file's text (UTF-8): each card is one user, its
+// properties mapped as vcard_reader.h says, with the same limits, warnings and
+// `strict`; messages give the line of the card's BEGIN:VCARD. Errors also: a
+// card without END:VCARD, text outside a card.
+bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
+                     ImportError& error);

@@ -18,6 +18,7 @@ const SourceName kSourceNames[] = {
     {CsvSource::outlook, "outlook", "Outlook's contacts export"},
     {CsvSource::google, "google", "Google Contacts' export"},
     {CsvSource::thunderbird, "thunderbird", "Thunderbird's export"},
+    {CsvSource::vcard, "vcard", "a vCard file"},
 };
 
 std::string Key(const std::string& text)
@@ -246,7 +247,7 @@ bool CsvSourceFromName(const std::string& name, CsvSource& source)
 
 std::string CsvSourceNames()
 {
-    return "ours, outlook, google or thunderbird";
+    return "ours, outlook, google, thunderbird or vcard";
 }
 
 const char* CsvSourceTitle(CsvSource source)
@@ -294,6 +295,13 @@ bool PlanCsvSource(CsvSource source, const std::vector<std::string>& header, Sou
         break;
     case CsvSource::thunderbird:
         PlanThunderbird(planner);
+        break;
+    case CsvSource::vcard:
+        // The cards' rows hold our own columns, the groups one name a line.
+        planned = PlanOurs(header, planner, column, columnName, message);
+        plan.groupSplit = GroupSplit::lines;
+        if (!planned && !message.empty())
+            return false;
         break;
     }
     if (planner.twice() != 0) {

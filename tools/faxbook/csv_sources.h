@@ -24,9 +24,11 @@
 #include <string>
 #include <vector>
 
-enum class CsvSource { ours, outlook, google, thunderbird };
+// vcard is no CSV: a vCard file's cards, read by vcard_reader.h into rows of
+// our own columns.
+enum class CsvSource { ours, outlook, google, thunderbird, vcard };
 
-// "ours", "outlook", "google", "thunderbird"; false for any other name.
+// "ours", "outlook", "google", "thunderbird", "vcard"; false for any other name.
 bool CsvSourceFromName(const std::string& name, CsvSource& source);
 std::string CsvSourceNames();
 // What the source is, for messages: "Outlook's contacts export".
@@ -45,7 +47,7 @@ struct PhonePair {
     std::size_t type, value;
 };
 
-enum class GroupSplit { semicolons, googleMembership };
+enum class GroupSplit { semicolons, googleMembership, lines };
 
 struct SourcePlan {
     CsvSource source = CsvSource::ours;

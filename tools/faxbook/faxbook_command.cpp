@@ -15,6 +15,7 @@
 #include "tools/faxbook/record_check.h"
 #include "tools/faxbook/record_dump.h"
 #include "tools/faxbook/registry_file.h"
+#include "tools/faxbook/vcard_reader.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ const CommandUsage kCommandUsages[] = {
 )"},
     {"import", R"(  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg] [--strict]
                  [--encoding NAME] [--separator comma|semicolon|tab]
-                 [--format ours|outlook|google|thunderbird]
+                 [--format ours|outlook|google|thunderbird|vcard]
       Builds DIR/<PREFIX>USER.DAT (940-byte user records), DIR/<PREFIX>GROUP.DAT
       (748-byte group records) and DIR/CountInfo.bin (the 8-byte "CountInfo"
       record to store in the registry) from BOOK.csv; with --reg also FILE.reg,
@@ -92,6 +93,21 @@ const CommandUsage kCommandUsages[] = {
                      fax: Fax Number; email: Primary Email; address: Work
                      Address, Work Address 2, Work City, Work State Work
                      ZipCode, Work Country; no groups
+      A vCard file (2.1, 3.0 or 4.0) is read when the text starts, after a
+      byte order mark and blank lines, with BEGIN:VCARD (or by --format vcard):
+      each card is one user, with the same limits and warnings; messages give
+      the line of the card's BEGIN:VCARD. Folded lines are unfolded (and 2.1's
+      quoted-printable "=" line ends); names and parameters ignore letter case;
+      "item1.TEL" is TEL; \, \; \\ \n are unescaped (2.1: \;); quoted-printable
+      bytes are UTF-8, whatever CHARSET says. Fields:
+        vcard        name: FN, else N as Given Additional Family; company: ORG,
+                     first component; department: ORG, second component;
+                     phone: the first TEL without type FAX (WORK first); fax:
+                     the first TEL of type FAX ("tel:" dropped); email: the
+                     first EMAIL; address: the first ADR (WORK first): street,
+                     locality, region postal code, country; groups:
+                     CATEGORIES, separated by ","; other properties ignored
+      A card without END:VCARD or text outside the cards is an error.
       Columns a source lacks are empty. Columns that are not used are ignored
       and named in one note line ("note: columns not used: ...", the first 8).
       Messages name the column of the file that the text came from (for a
@@ -380,8 +396,10 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     AddressBook book;
     ImportReport report;
     ImportError importError;
+    const bool vcard = options.format ? *options.format == CsvSource::vcard : LooksLikeVcard(text);
     const bool imported =
-        ImportCsvBook(text, options.strict, book, report, importError, options.separator, options.format);
+        vcard ? ImportVcardBook(text, options.strict, book, report, importError)
+              : ImportCsvBook(text, options.strict, book, report, importError, options.separator, options.format);
     if (!report.unusedColumns.empty())
         err << "faxbook: " << source << ": note: " << UnusedColumnsNote(report) << "\n";
     for (const ImportError& warning : report.warnings)
