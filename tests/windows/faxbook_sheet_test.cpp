@@ -1,6 +1,6 @@
-// The address book that faxbook.exe builds from the sample CSV file, opened by
-// the real sheet: the User/Group List shows every user and group, and a group
-// opens on the members the CSV gave it.
+// The address books that faxbook.exe builds from the sample CSV file and from
+// an Outlook export, opened by the real sheet: the User/Group List shows every
+// user and group, and a group opens on the members the file gave it.
 #include "tests/windows/destination_page_driver.h"
 #include "tests/windows/sheet_fixture.h"
 
@@ -50,13 +50,13 @@ std::vector<Row> ByIdentifierAndKey(std::vector<Row> rows)
 
 class FaxbookSheetTest : public SheetTest {};
 
-TEST_F(FaxbookSheetTest, TheSheetListsTheImportedSampleBook)
+// Imports the CSV file with faxbook.exe and puts the files where the sheet
+// reads them: the record files in the data folder, the counts as "CountInfo".
+void ImportIntoProfile(const std::wstring& csvPath, const std::wstring& prefix, const std::wstring& outName)
 {
     // No backslash before a closing quote: it would escape the quote.
-    const std::wstring out = harness::ProgramFolder() + L"faxbook-out";
-    ASSERT_EQ(RunFaxbook(L"import \"" + harness::ProgramFolder() + L"faxbook-sample\\book.csv\" --prefix " + prefix +
-                         L" --out \"" + out + L"\""),
-              0);
+    const std::wstring out = harness::ProgramFolder() + outName;
+    ASSERT_EQ(RunFaxbook(L"import \"" + csvPath + L"\" --prefix " + prefix + L" --out \"" + out + L"\""), 0);
     for (const std::wstring& name : {prefix + L"USER.DAT", prefix + L"GROUP.DAT"}) {
         const auto bytes = harness::ReadFileBytes(out + L"\\" + name);
         ASSERT_TRUE(bytes.has_value()) << "faxbook.exe wrote no file";
@@ -66,6 +66,13 @@ TEST_F(FaxbookSheetTest, TheSheetListsTheImportedSampleBook)
     ASSERT_TRUE(counts.has_value());
     ASSERT_EQ(counts->size(), sizeof(CountRecord));
     harness::WriteValue(prefix, L"CountInfo", *counts);
+}
+
+TEST_F(FaxbookSheetTest, TheSheetListsTheImportedSampleBook)
+{
+    ImportIntoProfile(harness::ProgramFolder() + L"faxbook-sample\\book.csv", prefix, L"faxbook-out");
+    if (HasFatalFailure())
+        return;
 
     std::vector<Row> listed, legalOpen;
     OpenSheet([&](HWND sheet) {
@@ -107,6 +114,49 @@ TEST_F(FaxbookSheetTest, TheSheetListsTheImportedSampleBook)
                   Listed(L"Okafor, Desmond \"Des\"", L"Calder & Finch LLP", L"617-555-0120", 6002, kMember, L"U0004"),
                   Listed(L"Nils Vandermeer", L"Quillon Insurance Group", L"646-555-0153", 6002, kMember, L"U0010"),
                   Listed(L"Odette Lamarque", L"Quillon Insurance Group", L"646-555-0155", 6002, kMember, L"U0011"),
+              }));
+}
+
+TEST_F(FaxbookSheetTest, TheSheetListsABookImportedFromAnOutlookExport)
+{
+    // Outlook's contacts export (UTF-8 with a byte order mark): the name from
+    // its parts, the fax from Business Fax or Home Fax, groups from Categories.
+    const std::string csv =
+        "\xEF\xBB\xBF\"First Name\",\"Middle Name\",\"Last Name\",\"Company\",\"Department\",\"Business Fax\","
+        "\"Home Fax\",\"Business Phone\",\"E-mail Address\",\"Categories\",\"Notes\"\r\n"
+        "\"Ann\",\"\",\"Example\",\"Alder Works\",\"Sales\",\"555-0101\",\"\",\"555-0100\",\"ann@example.com\","
+        "\"Clients;Partners\",\"\"\r\n"
+        "\"Bj\xC3\xB6rn\",\"J.\",\"Berg\",\"Birch Ltd\",\"\",\"\",\"555-0202\",\"\",\"\",\"Partners\",\"x\"\r\n"
+        "\"Cleo\",\"\",\"Cole\",\"Cedar AG\",\"\",\"555-0303\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    const std::wstring path = harness::ProgramFolder() + L"faxbook-outlook.csv";
+    harness::WriteFileBytes(path, harness::Bytes(csv.begin(), csv.end()));
+    ImportIntoProfile(path, prefix, L"faxbook-outlook-out");
+    if (HasFatalFailure())
+        return;
+
+    std::vector<Row> listed, partnersOpen;
+    OpenSheet([&](HWND sheet) {
+        PageDriver page(sheet);
+        listed = page.Rows(kUserList);
+        page.RightClick(kUserList, L"Partners");
+        partnersOpen = page.Rows(kUserList);
+        ui::PressSheetButton(sheet, PSBTN_CANCEL);
+    });
+    EXPECT_EQ(ByIdentifierAndKey(listed), (std::vector<Row>{
+                                              Listed(L"Ann Example", L"Alder Works", L"555-0101", 0),
+                                              Listed(L"Bj\u00F6rn J. Berg", L"Birch Ltd", L"555-0202", 1),
+                                              Listed(L"Cleo Cole", L"Cedar AG", L"555-0303", 2),
+                                              Listed(L"Clients", L"", L"", 6000, kGroup),
+                                              Listed(L"Partners", L"", L"", 6001, kGroup),
+                                          }));
+    std::vector<Row> members;
+    std::copy_if(partnersOpen.begin(), partnersOpen.end(), std::back_inserter(members),
+                 [](const Row& row) { return row.identifier == 6001; });
+    EXPECT_EQ(ByIdentifierAndKey(members),
+              (std::vector<Row>{
+                  Listed(L"Partners", L"", L"", 6001, kGroupOpen),
+                  Listed(L"Ann Example", L"Alder Works", L"555-0101", 6001, kMember, L"U0001"),
+                  Listed(L"Bj\u00F6rn J. Berg", L"Birch Ltd", L"555-0202", 6001, kMember, L"U0002"),
               }));
 }
 

@@ -8,36 +8,12 @@
 #include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_reader.h"
 #include "tools/faxbook/csv_sources.h"
+#include "tools/faxbook/plain_text.h"
 #include "tools/faxbook/typed_text_rules.h"
 #include "tools/faxbook/vcard_reader.h"
 #include "tools/faxbook/whole_text_slots.h"
 
 namespace {
-
-std::string Lowered(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-std::u16string Trimmed16(const std::u16string& text)
-{
-    const std::size_t first = text.find_first_not_of(u" \t");
-    if (first == std::u16string::npos)
-        return std::u16string();
-    return text.substr(first, text.find_last_not_of(u" \t") - first + 1);
-}
 
 std::string Numbered(char letter, std::size_t number)
 {

@@ -4,24 +4,9 @@
 #include <array>
 
 #include "tools/faxbook/csv_sources.h"
+#include "tools/faxbook/plain_text.h"
 
 namespace {
-
-std::string Lowered(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 struct PhysicalLine {
     std::string text;
