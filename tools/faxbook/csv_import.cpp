@@ -389,7 +389,7 @@ bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& erro
 }
 
 bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
-                   ImportError& error, char separator, std::optional<CsvSource> source)
+                   ImportError& error, char separator, std::optional<CsvSource> source, const std::string& columnMap)
 {
     book = AddressBook{};
     report = ImportReport{};
@@ -413,7 +413,7 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
             return false;
         header.push_back(Trimmed(records[0].fields[i].text));
     }
-    report.source = source ? *source : RecognizeCsvSource(header);
+    report.source = !columnMap.empty() ? CsvSource::ours : source ? *source : RecognizeCsvSource(header);
     // Messages name our own columns in small letters, others as the header does.
     std::vector<std::string> names = header;
     if (report.source == CsvSource::ours)
@@ -422,7 +422,12 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
     SourcePlan plan;
     std::size_t headerColumn = 0;
     std::string headerColumnName, headerMessage;
-    if (!PlanCsvSource(report.source, header, plan, headerColumn, headerColumnName, headerMessage)) {
+    if (!columnMap.empty()) {
+        if (!PlanMappedColumns(header, columnMap, plan, headerColumn, headerColumnName, headerMessage)) {
+            error = {records[0].line, headerColumn, headerColumnName, headerMessage};
+            return false;
+        }
+    } else if (!PlanCsvSource(report.source, header, plan, headerColumn, headerColumnName, headerMessage)) {
         if (!source && report.source == CsvSource::ours && headerMessage.find("no column") != std::string::npos)
             headerMessage += "; nor is it an Outlook, Google Contacts or Thunderbird export (--format names one)";
         error = {records[0].line, headerColumn, headerColumnName, headerMessage};

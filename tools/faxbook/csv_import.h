@@ -65,7 +65,8 @@ bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& erro
 // the error and the import stops there. `source` forces how the header is
 // read; without it the header tells.
 bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
-                   ImportError& error, char separator = 0, std::optional<CsvSource> source = std::nullopt);
+                   ImportError& error, char separator = 0, std::optional<CsvSource> source = std::nullopt,
+                   const std::string& columnMap = std::string());
 
 // The same for a vCard file's text (UTF-8): each card is one user, its
 // properties mapped as vcard_reader.h says, with the same limits, warnings and

@@ -313,6 +313,68 @@ bool PlanCsvSource(CsvSource source, const std::vector<std::string>& header, Sou
     return planned;
 }
 
+bool ParseColumnMap(const std::string& map, std::vector<std::pair<BookField, std::string>>& pairs,
+                    std::string& message)
+{
+    pairs.clear();
+    std::array<bool, kBookFieldCount> mapped = {};
+    std::size_t start = 0;
+    while (start <= map.size()) {
+        const std::size_t end = std::min(map.find(',', start), map.size());
+        const std::string pair = map.substr(start, end - start);
+        start = end + 1;
+        const std::size_t equals = pair.find('=');
+        const std::string fieldName = Key(pair.substr(0, equals));
+        std::size_t field = kBookFieldCount;
+        for (std::size_t f = 0; f < kBookFieldCount; ++f)
+            if (fieldName == kBookFieldNames[f])
+                field = f;
+        if (equals == std::string::npos || field == kBookFieldCount || Key(pair.substr(equals + 1)).empty()) {
+            message = "--map takes FIELD=COLUMN pairs separated by \",\", FIELD one of name, company, department, "
+                      "phone, fax, email, address, groups; not \"" + pair + "\"";
+            return false;
+        }
+        if (mapped[field]) {
+            message = std::string("--map names the field ") + kBookFieldNames[field] + " twice";
+            return false;
+        }
+        mapped[field] = true;
+        pairs.emplace_back(static_cast<BookField>(field), pair.substr(equals + 1));
+    }
+    return true;
+}
+
+bool PlanMappedColumns(const std::vector<std::string>& header, const std::string& map, SourcePlan& plan,
+                       std::size_t& column, std::string& columnName, std::string& message)
+{
+    plan = SourcePlan{};
+    plan.source = CsvSource::ours;
+    Planner planner(header, plan);
+    std::vector<std::pair<BookField, std::string>> pairs;
+    if (!ParseColumnMap(map, pairs, message))
+        return false;
+    for (const auto& [field, name] : pairs) {
+        const std::string key = Key(name);
+        std::size_t place = 0;
+        if (!planner.Find(key, place))
+            break;  // named twice in the header: said below
+        if (place == SIZE_MAX) {
+            column = header.size() + 1;
+            columnName = name;
+            message = "the header has no column \"" + name + "\" (--map " + kBookFieldNames[field] + ")";
+            return false;
+        }
+        planner.Add(field, {{key.c_str()}}, u"");
+    }
+    if (planner.twice() != 0) {
+        column = planner.twice() + 1;
+        columnName = planner.twiceName();
+        message = "the column is named twice in the header";
+        return false;
+    }
+    return true;
+}
+
 std::size_t GooglePhoneValue(const std::vector<PhonePair>& pairs, const std::vector<std::u16string>& texts, bool fax)
 {
     const auto first = [&](auto&& wanted) -> std::size_t {

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // vcard is no CSV: a vCard file's cards, read by vcard_reader.h into rows of
@@ -63,6 +64,17 @@ CsvSource RecognizeCsvSource(const std::vector<std::string>& header);
 // needs is missing or named twice: `column` (from 1) and `message` say which.
 bool PlanCsvSource(CsvSource source, const std::vector<std::string>& header, SourcePlan& plan,
                    std::size_t& column, std::string& columnName, std::string& message);
+
+// The plan of `map`, "FIELD=COLUMN[,FIELD=COLUMN...]": each named field
+// (name, company, department, phone, fax, email, address, groups; groups split
+// on ";") filled from the named column, found as the recognition finds names;
+// fields not named stay empty. False, with `message` (and the header column
+// when it is one), for a pair that names no field, a field named twice, or a
+// column the header lacks or names twice.
+bool ParseColumnMap(const std::string& map, std::vector<std::pair<BookField, std::string>>& pairs,
+                    std::string& message);
+bool PlanMappedColumns(const std::vector<std::string>& header, const std::string& map, SourcePlan& plan,
+                       std::size_t& column, std::string& columnName, std::string& message);
 
 // Google's phone number of the pairs: the first whose type is "Work", else
 // the first whose type holds no "Fax"; fax: "Work Fax", else "Home Fax", else

@@ -36,6 +36,7 @@ const CommandUsage kCommandUsages[] = {
     {"import", R"(  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg] [--strict]
                  [--encoding NAME] [--separator comma|semicolon|tab]
                  [--format ours|outlook|google|thunderbird|vcard]
+                 [--map FIELD=COLUMN[,FIELD=COLUMN...]]
       Builds DIR/<PREFIX>USER.DAT (940-byte user records), DIR/<PREFIX>GROUP.DAT
       (748-byte group records) and DIR/CountInfo.bin (the 8-byte "CountInfo"
       record to store in the registry) from BOOK.csv; with --reg also FILE.reg,
@@ -62,6 +63,11 @@ const CommandUsage kCommandUsages[] = {
       address and groups, in any order; each further record is one user.
       groups lists the user's group names separated by ";" ("Sales; Partners";
       quoted in a file of ";" separators).
+      --map FIELD=COLUMN[,...] reads any other CSV file: each FIELD (name,
+      company, department, phone, fax, email, address, groups) comes from the
+      COLUMN named (letter case and spaces at either end do not count; groups
+      split on ";"); fields not named stay empty, other columns are ignored
+      (e.g. --map "name=Full Name,fax=Fax No,groups=Lists"). Not with --format.
       Exports of other address book programs are recognised by their header
       (or named by --format), in this order:
         ours         all of the columns above
@@ -221,6 +227,7 @@ struct Options {
     std::optional<CsvEncoding> encoding;
     char separator = 0;  // 0: from the file
     std::optional<CsvSource> format;  // none: the header tells
+    std::string columnMap;            // --map: FIELD=COLUMN pairs
 };
 
 int UsageError(std::ostream& err, const std::string& message)
@@ -232,7 +239,7 @@ int UsageError(std::ostream& err, const std::string& message)
 bool TakesValue(const std::string& arg)
 {
     return arg == "--prefix" || arg == "--out" || arg == "--reg" || arg == "--kind" || arg == "--count" ||
-           arg == "--encoding" || arg == "--separator" || arg == "--format";
+           arg == "--encoding" || arg == "--separator" || arg == "--format" || arg == "--map";
 }
 
 // comma, semicolon, tab or the character itself; 0 for anything else.
@@ -303,6 +310,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                     return false;
                 }
                 options.format = format;
+            } else if (arg == "--map") {
+                std::vector<std::pair<BookField, std::string>> pairs;
+                if (!ParseColumnMap(value, pairs, message))
+                    return false;
+                options.columnMap = value;
             } else if (arg == "--kind") {
                 options.kind = KindFromName(value);
                 if (options.kind == RecordKind::unknown) {
@@ -370,7 +382,10 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     if (options.prefix.find_first_of("/\\:") != std::string::npos)
         return UsageError(err, "the prefix is part of a file name: no \"/\", \"\\\" or \":\"");
     if (options.csv || options.json || options.kind != RecordKind::unknown || options.count)
-        return UsageError(err, "import takes only --prefix, --out, --reg, --encoding, --separator, --format and --strict");
+        return UsageError(err,
+                          "import takes only --prefix, --out, --reg, --encoding, --separator, --format, --map and --strict");
+    if (!options.columnMap.empty() && options.format)
+        return UsageError(err, "--map and --format cannot go together: --map says where every field comes from");
     const std::string refusal = LibraryPrefixRefusal(options.prefix);
     if (!refusal.empty())
         return UsageError(err, refusal + ": the library would never read these files");
@@ -397,9 +412,12 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     ImportReport report;
     ImportError importError;
     const bool vcard = options.format ? *options.format == CsvSource::vcard : LooksLikeVcard(text);
+    if (vcard && !options.columnMap.empty())
+        return UsageError(err, "--map maps the columns of a CSV file, and " + source + " is a vCard file");
     const bool imported =
         vcard ? ImportVcardBook(text, options.strict, book, report, importError)
-              : ImportCsvBook(text, options.strict, book, report, importError, options.separator, options.format);
+              : ImportCsvBook(text, options.strict, book, report, importError, options.separator, options.format,
+                              options.columnMap);
     if (!report.unusedColumns.empty())
         err << "faxbook: " << source << ": note: " << UnusedColumnsNote(report) << "\n";
     for (const ImportError& warning : report.warnings)
@@ -448,7 +466,8 @@ int Export(const Options& options, std::ostream& out, std::ostream& err)
     if (options.out.empty())
         return UsageError(err, "export needs --out BOOK.csv");
     if (options.havePrefix || !options.reg.empty() || options.csv || options.json ||
-        options.kind != RecordKind::unknown || options.count || options.strict || options.format)
+        options.kind != RecordKind::unknown || options.count || options.strict || options.format ||
+        !options.columnMap.empty())
         return UsageError(err, "export takes only --out");
 
     // The first file holds the users, the second the groups, whatever their names.
@@ -612,6 +631,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return UsageError(err, message);
     if (command != "import" && (options.encoding || options.separator != 0))
         return UsageError(err, "--encoding and --separator are options of import");
+    if (command != "import" && (options.format || !options.columnMap.empty()))
+        return UsageError(err, "--format and --map are options of import");
     if (command == "import")
         return Import(options, out, err);
     if (command == "export")

@@ -238,4 +238,51 @@ TEST(FaxbookSources, FormatOptionAndMessagePlaces)
     }
 }
 
+TEST(FaxbookSources, MapReadsAnyCsvFromTheColumnsItNames)
+{
+    const std::string book = Csv({{"Full Name", "Org", "Fax No", "Lists", "Extra"},
+                                  {"Ann Lee", "Acme", "555-1", "A; B", "x"},
+                                  {"Bo", "Beta", "555-2", "B", "y"}},
+                                 ",");
+    ScratchFolder folder("map");
+    WriteText(folder.file("book.csv"), book);
+    const Outcome run = ImportWithPrefixP(folder.file("book.csv"), folder.path(),
+                                          {"--map", "name=Full Name, company = org ,fax=Fax No,groups=Lists"});
+    ASSERT_EQ(run.exitCode, kExitOk) << run.err;
+    EXPECT_NE(run.err.find("note: columns not used: Extra"), std::string::npos) << run.err;
+    const nlohmann::json users = nlohmann::json::parse(Faxbook({"dump", folder.file("PUSER.DAT")}).out)["records"];
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_EQ(users[0]["name"], "Ann Lee");
+    EXPECT_EQ(users[0]["companyName"], "Acme");
+    EXPECT_EQ(users[0]["faxNumber"], "555-1");
+    EXPECT_EQ(users[0]["department"], "");  // not named: empty
+    EXPECT_EQ(users[1]["name"], "Bo");
+    const nlohmann::json groups = nlohmann::json::parse(Faxbook({"dump", folder.file("PGROUP.DAT")}).out)["records"];
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0]["groupName"], "A");
+    EXPECT_EQ(groups[0]["memberKeys"], "U0001;");
+    EXPECT_EQ(groups[1]["groupName"], "B");
+    EXPECT_EQ(groups[1]["memberKeys"], "U0001;U0002;");
+
+    struct Refusal {
+        std::vector<std::string> options;
+        int exitCode;
+        std::string message;
+    } refusals[] = {
+        {{"--map", "nam=Full Name"}, kExitUsage, "not \"nam=Full Name\""},
+        {{"--map", "name"}, kExitUsage, "--map takes FIELD=COLUMN pairs"},
+        {{"--map", "name=Full Name,name=Org"}, kExitUsage, "--map names the field name twice"},
+        {{"--map", "name=Full Name", "--format", "outlook"}, kExitUsage, "--map and --format cannot go together"},
+        {{"--map", "name=Nope"}, kExitBadInput, "line 1, column 6 (Nope): the header has no column \"Nope\" (--map name)"},
+    };
+    for (const Refusal& r : refusals) {
+        ScratchFolder refused("map-refused");
+        WriteText(refused.file("book.csv"), book);
+        const Outcome refusal = ImportWithPrefixP(refused.file("book.csv"), refused.path(), r.options);
+        EXPECT_EQ(refusal.exitCode, r.exitCode) << r.options[1] << ": " << refusal.err;
+        EXPECT_NE(refusal.err.find(r.message), std::string::npos) << r.options[1] << ": " << refusal.err;
+        EXPECT_EQ(refused.Files(), std::vector<std::string>{"book.csv"}) << r.options[1];
+    }
+}
+
 }  // namespace
