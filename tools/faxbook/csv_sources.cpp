@@ -274,6 +274,21 @@ CsvSource RecognizeCsvSource(const std::vector<std::string>& header)
     return CsvSource::ours;
 }
 
+namespace {
+
+// True, with the place and message, when the planner met a column named twice.
+bool NamedTwice(const Planner& planner, std::size_t& column, std::string& columnName, std::string& message)
+{
+    if (planner.twice() == 0)
+        return false;
+    column = planner.twice() + 1;
+    columnName = planner.twiceName();
+    message = "the column is named twice in the header";
+    return true;
+}
+
+} // namespace
+
 bool PlanCsvSource(CsvSource source, const std::vector<std::string>& header, SourcePlan& plan, std::size_t& column,
                    std::string& columnName, std::string& message)
 {
@@ -304,12 +319,8 @@ bool PlanCsvSource(CsvSource source, const std::vector<std::string>& header, Sou
             return false;
         break;
     }
-    if (planner.twice() != 0) {
-        column = planner.twice() + 1;
-        columnName = planner.twiceName();
-        message = "the column is named twice in the header";
+    if (NamedTwice(planner, column, columnName, message))
         return false;
-    }
     return planned;
 }
 
@@ -366,12 +377,8 @@ bool PlanMappedColumns(const std::vector<std::string>& header, const std::string
         }
         planner.Add(field, {{key.c_str()}}, u"");
     }
-    if (planner.twice() != 0) {
-        column = planner.twice() + 1;
-        columnName = planner.twiceName();
-        message = "the column is named twice in the header";
+    if (NamedTwice(planner, column, columnName, message))
         return false;
-    }
     return true;
 }
 
