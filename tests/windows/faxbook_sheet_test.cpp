@@ -48,6 +48,15 @@ std::vector<Row> ByIdentifierAndKey(std::vector<Row> rows)
     return rows;
 }
 
+// The rows of one identifier: a group's own row and its member rows.
+std::vector<Row> RowsOf(const std::vector<Row>& rows, int identifier)
+{
+    std::vector<Row> kept;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept),
+                 [identifier](const Row& row) { return row.identifier == identifier; });
+    return kept;
+}
+
 class FaxbookSheetTest : public SheetTest {};
 
 // Imports the CSV file with faxbook.exe and puts the files where the sheet
@@ -104,10 +113,7 @@ TEST_F(FaxbookSheetTest, TheSheetListsTheImportedSampleBook)
     };
     EXPECT_EQ(ByIdentifierAndKey(listed), expected);
 
-    std::vector<Row> members;
-    std::copy_if(legalOpen.begin(), legalOpen.end(), std::back_inserter(members),
-                 [](const Row& row) { return row.identifier == 6002; });
-    EXPECT_EQ(ByIdentifierAndKey(members),
+    EXPECT_EQ(ByIdentifierAndKey(RowsOf(legalOpen, 6002)),
               (std::vector<Row>{
                   Listed(L"Legal and insurance", L"", L"", 6002, kGroupOpen),
                   Listed(L"Carla Whitcombe", L"Calder & Finch LLP", L"617-555-0118", 6002, kMember, L"U0003"),
@@ -149,10 +155,7 @@ TEST_F(FaxbookSheetTest, TheSheetListsABookImportedFromAnOutlookExport)
                                               Listed(L"Clients", L"", L"", 6000, kGroup),
                                               Listed(L"Partners", L"", L"", 6001, kGroup),
                                           }));
-    std::vector<Row> members;
-    std::copy_if(partnersOpen.begin(), partnersOpen.end(), std::back_inserter(members),
-                 [](const Row& row) { return row.identifier == 6001; });
-    EXPECT_EQ(ByIdentifierAndKey(members),
+    EXPECT_EQ(ByIdentifierAndKey(RowsOf(partnersOpen, 6001)),
               (std::vector<Row>{
                   Listed(L"Partners", L"", L"", 6001, kGroupOpen),
                   Listed(L"Ann Example", L"Alder Works", L"555-0101", 6001, kMember, L"U0001"),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "tools/faxbook/plain_text.h"
+
 const std::array<const char*, kBookFieldCount> kBookFieldNames = {
     "name", "company", "department", "phone", "fax", "email", "address", "groups"};
 
@@ -23,14 +25,7 @@ const SourceName kSourceNames[] = {
 
 std::string Key(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    std::string key = text.substr(first, text.find_last_not_of(" \t") - first + 1);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return key;
+    return Lowered(Trimmed(text));
 }
 
 // "phone 12 - value" with kind "phone" and what "value": true with 12.

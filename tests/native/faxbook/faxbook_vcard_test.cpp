@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/native/faxbook/expected_book.h"
 #include "tests/native/faxbook/faxbook_run.h"
 #include "tests/native/faxbook/scratch_folder.h"
 
@@ -17,12 +18,9 @@ using faxbook_testing::Outcome;
 using faxbook_testing::ScratchFolder;
 using faxbook_testing::WriteText;
 
-struct User {
-    std::string name, company, department, phone, fax, email, address;
-};
-struct Group {
-    std::string name, members;
-};
+using User = faxbook_testing::ExpectedUser;
+using Group = faxbook_testing::ExpectedGroup;
+using faxbook_testing::ExpectBook;
 
 const std::string kZoe = "Zo\xC3\xAB";
 const std::string kCity = "M\xC3\xBCnchen";
@@ -84,25 +82,7 @@ TEST(FaxbookVcard, EachVersionIsReadByTheMapping)
         EXPECT_EQ(import.err, c.warning.empty() ? "" : "faxbook: " + folder.file("book.vcf") + ": " + c.warning)
             << c.what;
 
-        const nlohmann::json users = nlohmann::json::parse(Faxbook({"dump", folder.file("PUSER.DAT")}).out)["records"];
-        ASSERT_EQ(users.size(), c.users.size()) << c.what;
-        for (std::size_t i = 0; i < c.users.size(); ++i) {
-            const User& u = c.users[i];
-            EXPECT_EQ(users[i]["name"], u.name) << c.what << ", user " << i;
-            EXPECT_EQ(users[i]["companyName"], u.company) << c.what << ", user " << i;
-            EXPECT_EQ(users[i]["department"], u.department) << c.what << ", user " << i;
-            EXPECT_EQ(users[i]["telephoneNumber"], u.phone) << c.what << ", user " << i;
-            EXPECT_EQ(users[i]["faxNumber"], u.fax) << c.what << ", user " << i;
-            EXPECT_EQ(users[i]["emailAddress"], u.email) << c.what << ", user " << i;
-            EXPECT_EQ(users[i]["address"], u.address) << c.what << ", user " << i;
-        }
-        const nlohmann::json groups =
-            nlohmann::json::parse(Faxbook({"dump", folder.file("PGROUP.DAT")}).out)["records"];
-        ASSERT_EQ(groups.size(), c.groups.size()) << c.what;
-        for (std::size_t i = 0; i < c.groups.size(); ++i) {
-            EXPECT_EQ(groups[i]["groupName"], c.groups[i].name) << c.what;
-            EXPECT_EQ(groups[i]["memberKeys"], c.groups[i].members) << c.what;
-        }
+        ExpectBook(folder.file("PUSER.DAT"), folder.file("PGROUP.DAT"), c.users, c.groups, c.what);
     }
 }
 
