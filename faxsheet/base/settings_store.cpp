@@ -84,11 +84,15 @@ bool WriteRegistryValue(HKEY root, const wchar_t* keyPath, const wchar_t* valueN
                         const void* data, std::size_t size)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(root, keyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    const LONG opened = RegCreateKeyExW(root, keyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (opened != ERROR_SUCCESS) {
+        SetLastError(static_cast<DWORD>(opened));
         return false;
+    }
     const LONG result = RegSetValueExW(key, valueName, 0, REG_BINARY, static_cast<const BYTE*>(data),
                                        static_cast<DWORD>(size));
     RegCloseKey(key);
+    SetLastError(static_cast<DWORD>(result));
     return result == ERROR_SUCCESS;
 }
 
@@ -141,9 +145,14 @@ bool WriteWholeFile(const wchar_t* path, const void* data, std::size_t size)
     if (!file.valid())
         return false;
     const bool written = WriteExactly(file.get(), data, size) && FlushFileBuffers(file.get());
+    DWORD error = GetLastError();
     file.close();
     if (!written || !MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (written)
+            error = GetLastError();
         DeleteFileW(temporary);
+        // The caller learns why the write failed, not how the clean-up went.
+        SetLastError(error);
         return false;
     }
     return true;

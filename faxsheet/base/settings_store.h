@@ -15,7 +15,8 @@ constexpr std::size_t kEmptyFileBlockBytes = 32;
 void* ReadRegistryValue(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, std::size_t size);
 
 // Stores `size` bytes as a REG_BINARY value, creating the key and its missing
-// parents. Returns whether the value was stored.
+// parents. Returns whether the value was stored; when not, the last error
+// says why.
 bool WriteRegistryValue(HKEY root, const wchar_t* keyPath, const wchar_t* valueName,
                         const void* data, std::size_t size);
 
@@ -32,8 +33,8 @@ void* ReadWholeFile(const wchar_t* path);
 // Replaces the file's content with exactly the `size` bytes given. The bytes go
 // to a new file in the same folder first, which then takes the file's place in
 // one step, so a reader sees either the old or the new content whole. Returns
-// whether the file now holds the new content; on failure the file is unchanged
-// and no temporary file is left behind.
+// whether the file now holds the new content; on failure the file is unchanged,
+// no temporary file is left behind and the last error says why.
 bool WriteWholeFile(const wchar_t* path, const void* data, std::size_t size);
 
 // The contents of a bitmap file after its 14-byte file header, as a new heap

@@ -1,7 +1,9 @@
 #include "faxsheet/core/sheet_save.h"
 
+#include "faxsheet/base/failure_trace.h"
 #include "faxsheet/base/heap_block.h"
 #include "faxsheet/base/settings_store.h"
+#include "faxsheet/core/save_lock.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/destinations/recipient_array_win.h"
 
@@ -34,16 +36,44 @@ EarlierValue TakeEarlierValue(const wchar_t* key, const wchar_t* name)
     return earlier;
 }
 
+void TraceValueFailure(const wchar_t* verb, const wchar_t* key, const wchar_t* name, DWORD error)
+{
+    wchar_t what[256];
+    _snwprintf(what, sizeof what / sizeof what[0], L"%ls \"%ls\" under HKEY_CURRENT_USER\\%ls", verb, name, key);
+    what[sizeof what / sizeof what[0] - 1] = 0;
+    TraceFailure(what, error);
+}
+
+void TraceFileFailure(const wchar_t* path, DWORD error)
+{
+    wchar_t what[kDataFolderUnits + kModelPrefixUnits + 64];
+    _snwprintf(what, sizeof what / sizeof what[0], L"write the recipient file %ls", path);
+    what[sizeof what / sizeof what[0] - 1] = 0;
+    TraceFailure(what, error);
+}
+
+bool WriteSheetValue(const wchar_t* key, const wchar_t* name, const void* data, std::size_t size)
+{
+    if (WriteRegistryValue(HKEY_CURRENT_USER, key, name, data, size))
+        return true;
+    TraceValueFailure(L"write the value", key, name, GetLastError());
+    return false;
+}
+
 void RestoreEarlierValue(const wchar_t* key, const wchar_t* name, const EarlierValue& earlier)
 {
     HKEY handle = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &handle) != ERROR_SUCCESS)
-        return;
-    if (earlier.present)
-        RegSetValueExW(handle, name, 0, earlier.type, earlier.bytes.data(), static_cast<DWORD>(earlier.bytes.size()));
-    else
-        RegDeleteValueW(handle, name);
-    RegCloseKey(handle);
+    LONG result = RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &handle);
+    if (result == ERROR_SUCCESS) {
+        if (earlier.present)
+            result = RegSetValueExW(handle, name, 0, earlier.type, earlier.bytes.data(),
+                                    static_cast<DWORD>(earlier.bytes.size()));
+        else
+            result = RegDeleteValueW(handle, name);
+        RegCloseKey(handle);
+    }
+    if (result != ERROR_SUCCESS)
+        TraceValueFailure(L"put back the earlier value", key, name, static_cast<DWORD>(result));
 }
 
 } // namespace
@@ -53,27 +83,48 @@ bool SaveSheetResults(SheetContext* context)
     wchar_t key[128];
     FormatSettingsKey(context, key);
     wchar_t dataFolder[kDataFolderUnits];
-    if (!GetDataFolder(dataFolder))
+    if (!GetDataFolder(dataFolder)) {
+        TraceFailure(L"find the data folder for the recipient file", ERROR_PATH_NOT_FOUND);
         return false;
+    }
     wchar_t recipientPath[kDataFolderUnits + kModelPrefixUnits + 16];
     _snwprintf(recipientPath, sizeof recipientPath / sizeof recipientPath[0], L"%ls%lsREC.DAT", dataFolder,
                context->modelPrefix);
     recipientPath[sizeof recipientPath / sizeof recipientPath[0] - 1] = 0;
 
     UserRecord* recipients = BuildRecipientArray(context);
-    if (recipients == nullptr)
+    if (recipients == nullptr) {
+        TraceFailure(L"make the recipient list", ERROR_NOT_ENOUGH_MEMORY);
         return false;
+    }
 
+    // From the first read of the earlier values to the last write or restore,
+    // no other save of this model may come between.
+    HANDLE lock = TakeSaveLock(context->modelPrefix);
+    if (lock == nullptr) {
+        FreeBlock(recipients);
+        return false;
+    }
     const EarlierValue earlierCover = TakeEarlierValue(key, L"CoverPagePout");
     const EarlierValue earlierCount = TakeEarlierValue(key, L"CountPout");
-    const bool saved =
-        WriteRegistryValue(HKEY_CURRENT_USER, key, L"CoverPagePout", context->coverSettings, sizeof(CoverSheetSettings)) &&
-        WriteRegistryValue(HKEY_CURRENT_USER, key, L"CountPout", context->counts, sizeof(CountRecord)) &&
-        WriteWholeFile(recipientPath, recipients, BlockSize(recipients));
-    FreeBlock(recipients);
-    if (!saved) {
-        RestoreEarlierValue(key, L"CoverPagePout", earlierCover);
-        RestoreEarlierValue(key, L"CountPout", earlierCount);
+    int written = 0;
+    bool saved = WriteSheetValue(key, L"CoverPagePout", context->coverSettings, sizeof(CoverSheetSettings));
+    if (saved) {
+        ++written;
+        saved = WriteSheetValue(key, L"CountPout", context->counts, sizeof(CountRecord));
     }
+    if (saved) {
+        ++written;
+        saved = WriteWholeFile(recipientPath, recipients, BlockSize(recipients));
+        if (!saved)
+            TraceFileFailure(recipientPath, GetLastError());
+    }
+    FreeBlock(recipients);
+    // Only what this save changed is put back.
+    if (!saved && written >= 1)
+        RestoreEarlierValue(key, L"CoverPagePout", earlierCover);
+    if (!saved && written >= 2)
+        RestoreEarlierValue(key, L"CountPout", earlierCount);
+    ReleaseSaveLock(lock);
     return saved;
 }

@@ -193,12 +193,16 @@ private:
 
 std::vector<SaveFaultCase> SaveFaultCases(const std::wstring& prefix)
 {
+    const std::wstring recipientFile = DataFolder() + prefix + L"REC.DAT";
     return {
-        {"the recipient file held open by another program",
-         [prefix] { return std::make_unique<HeldFile>(DataFolder() + prefix + L"REC.DAT"); }},
-        {"a read-only data folder", [] { return std::make_unique<ReadOnlyFolder>(); }},
-        {"a missing data folder that cannot be created", [] { return std::make_unique<BlockedFolder>(); }},
-        {"a settings key that may not be written", [prefix] { return std::make_unique<ReadOnlyKey>(SettingsKey(prefix)); }},
+        {"the recipient file held open by another program", L"the recipient file " + recipientFile,
+         [recipientFile] { return std::make_unique<HeldFile>(recipientFile); }},
+        {"a read-only data folder", L"the recipient file " + recipientFile,
+         [] { return std::make_unique<ReadOnlyFolder>(); }},
+        {"a missing data folder that cannot be created", L"the recipient file " + recipientFile,
+         [] { return std::make_unique<BlockedFolder>(); }},
+        {"a settings key that may not be written", L"the value \"CoverPagePout\" under HKEY_CURRENT_USER\\" + SettingsKey(prefix),
+         [prefix] { return std::make_unique<ReadOnlyKey>(SettingsKey(prefix)); }},
     };
 }
 

@@ -21,6 +21,8 @@ public:
 
 struct SaveFaultCase {
     const char* what;
+    // What the save's line in the debugger output names as having failed.
+    std::wstring failed;
     std::function<std::unique_ptr<SaveFault>()> create;
 };
 

@@ -5,6 +5,9 @@
 #include "tests/windows/save_faults.h"
 
 #include <algorithm>
+#include <regex>
+
+#include "tests/support/debug_output.h"
 
 namespace {
 
@@ -21,6 +24,17 @@ harness::Bytes Count(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uin
     record.userCount = users;
     record.groupCount = groups;
     return harness::BytesOf(record);
+}
+
+// The system's description of an error code, as one line.
+std::wstring SystemText(DWORD error)
+{
+    wchar_t text[512] = {};
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                  text, 512, nullptr);
+    while (length > 0 && (text[length - 1] == L'\r' || text[length - 1] == L'\n' || text[length - 1] == L' '))
+        --length;
+    return std::wstring(text, length);
 }
 
 CoverSheetSettings HostRecord()
@@ -231,6 +245,8 @@ TEST_F(SheetTest, AFailedSaveRefusesOkChangesNothingAndCanBeRetried)
             std::optional<ui::MessageBoxInfo> box;
             bool stayedOpen = false;
             std::optional<harness::Bytes> countWhileRefused, coverWhileRefused;
+            ui::DebugOutputCapture debugOutput;
+            std::vector<std::wstring> refusedLines;
             const INT_PTR result = OpenSheet([&](HWND sheet) {
                 EXPECT_TRUE(harness::AddTypedDestination(sheet));
                 if (savingPage == 1)
@@ -240,6 +256,7 @@ TEST_F(SheetTest, AFailedSaveRefusesOkChangesNothingAndCanBeRetried)
                 if (!box)
                     return;
                 ui::CloseMessageBox(*box);
+                refusedLines = debugOutput.Take();
                 stayedOpen = ui::WaitUntil([&] { return IsWindow(sheet) && ui::IsShown(sheet); }, 1000) &&
                              !ui::WaitUntil([&] { return !IsWindow(sheet); }, 500);
                 countWhileRefused = harness::ReadValue(prefix, L"CountPout");
@@ -251,6 +268,17 @@ TEST_F(SheetTest, AFailedSaveRefusesOkChangesNothingAndCanBeRetried)
             made->Release();
 
             ASSERT_TRUE(box.has_value());
+            // One line says what failed and why, in the system's words; the
+            // retried save that worked says nothing.
+            ASSERT_EQ(refusedLines.size(), 1u);
+            std::wsmatch line;
+            ASSERT_TRUE(std::regex_match(refusedLines[0], line,
+                                         std::wregex(L"Fax sheet: could not write (.*): error ([0-9]+): (.+)\n")))
+                << refusedLines[0];
+            EXPECT_EQ(line[1].str(), fault.failed);
+            EXPECT_NE(line[2].str(), L"0");
+            EXPECT_EQ(line[3].str(), SystemText(std::stoul(line[2].str())));
+            EXPECT_EQ(debugOutput.Take(), std::vector<std::wstring>());
             EXPECT_EQ(box->caption, L"Error");
             EXPECT_EQ(box->text, harness::LoadText(library->module(), kSaveFailedText));
             EXPECT_NE(box->text, L"");
