@@ -49,6 +49,65 @@ bool BitCountMatchesCompression(std::uint16_t bitCount, std::uint32_t compressio
     }
 }
 
+// The header sizes Windows defines: the information header, with bit-field
+// masks, with the alpha mask, V4 and V5.
+bool KnownHeaderSize(std::uint32_t headerSize)
+{
+    return headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124;
+}
+
+// 16-bit colours in the two layouts drawings expand exactly: 5-5-5 and 5-6-5.
+bool StandardSixteenBitMasks(const std::uint8_t* masks)
+{
+    const std::uint32_t red = ReadField<std::uint32_t>(masks, 0), green = ReadField<std::uint32_t>(masks, 4),
+                        blue = ReadField<std::uint32_t>(masks, 8);
+    return blue == 0x001F && ((red == 0x7C00 && green == 0x03E0) || (red == 0xF800 && green == 0x07E0));
+}
+
+// Walks an RLE8 or RLE4 stream: no pixels after the last row, moves that stay
+// inside the image, literals whose bytes are in the stream, and an
+// end-of-bitmap code. A run or literal that passes its row's end is cut there
+// by the drawing (some writers fill the row's padding that way), so the
+// position stops at the row's end.
+bool RunLengthStaysInside(const std::uint8_t* pixels, std::int64_t size, std::int64_t width, std::int64_t rows,
+                          bool fourBits)
+{
+    std::int64_t x = 0, y = 0, at = 0;
+    while (at + 2 <= size) {
+        const std::uint8_t count = pixels[at], code = pixels[at + 1];
+        at += 2;
+        if (count > 0) {
+            if (y >= rows)
+                return false;
+            x = x + count < width ? x + count : width;
+        } else if (code == 0) {
+            x = 0;
+            if (++y > rows)
+                return false;
+        } else if (code == 1) {
+            return true;
+        } else if (code == 2) {
+            if (at + 2 > size)
+                return false;
+            x += pixels[at];
+            y += pixels[at + 1];
+            at += 2;
+            if (x > width || y > rows)
+                return false;
+        } else {
+            if (y >= rows)
+                return false;
+            std::int64_t bytes = fourBits ? (code + 1) / 2 : code;
+            bytes += bytes & 1;
+            if (at + bytes > size)
+                return false;
+            at += bytes;
+            x = x + code < width ? x + code : width;
+        }
+    }
+    return false;
+}
+
 // Bytes of an uncompressed image: rows rounded up to 4 bytes.
 std::int64_t UncompressedImageBytes(std::int64_t width, std::int64_t rows, std::int64_t bitCount)
 {
@@ -101,7 +160,7 @@ ShortHeaderLayout LayoutOfShortHeader(const std::uint8_t* block, std::size_t siz
     const std::int64_t leastTable = bitCount <= 8 ? 1 : 0;
     const std::int64_t pixelsAt = static_cast<std::int64_t>(pixelOffset) - kBitmapFileHeaderBytes;
     layout.offsetConsistent = pixelOffset != 0 &&
-                              pixelsAt >= static_cast<std::int64_t>(headerSize) + leastTable * layout.entryBytes &&
+                              pixelsAt >= static_cast<std::int64_t>(headerSize) + leastTable * static_cast<std::int64_t>(layout.entryBytes) &&
                               pixelsAt <= blockSize && imageBytes <= blockSize - pixelsAt;
     if (layout.offsetConsistent) {
         const std::int64_t room = (pixelsAt - headerSize) / static_cast<std::int64_t>(layout.entryBytes);
@@ -179,18 +238,22 @@ bool PrepareBitmapBlock(std::uint8_t* block, std::size_t size, std::uint32_t pix
     const std::uint32_t headerSize = ReadField<std::uint32_t>(block, 0);
     const std::int32_t width = ReadField<std::int32_t>(block, 4);
     const std::int32_t height = ReadField<std::int32_t>(block, 8);
+    const std::uint16_t planes = ReadField<std::uint16_t>(block, 12);
     const std::uint16_t bitCount = ReadField<std::uint16_t>(block, 14);
     const std::uint32_t compression = ReadField<std::uint32_t>(block, 16);
     const std::uint32_t statedSize = ReadField<std::uint32_t>(block, 20);
     const std::uint32_t colorsUsed = ReadField<std::uint32_t>(block, 32);
 
-    if (headerSize < kInfoHeaderBytes || headerSize > size)
+    if (!KnownHeaderSize(headerSize) || headerSize > size || planes != 1)
         return false;
     if (width <= 0 || width > kMaxBitmapSide)
         return false;
     if (height == 0 || height < -kMaxBitmapSide || height > kMaxBitmapSide)
         return false;
     if (!BitCountMatchesCompression(bitCount, compression))
+        return false;
+    const bool runLength = compression == kRle8 || compression == kRle4;
+    if (runLength && height < 0)
         return false;
 
     const std::int64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
@@ -228,6 +291,11 @@ bool PrepareBitmapBlock(std::uint8_t* block, std::size_t size, std::uint32_t pix
     if (tableBytes < 0)
         return false;
     if (static_cast<std::int64_t>(headerSize) + tableNeeded > imageEnd - imageSize)
+        return false;
+    // The masks follow a 40-byte header or end the longer ones: bytes 40 to 51.
+    if (compression == kBitFields && bitCount == 16 && !StandardSixteenBitMasks(block + kInfoHeaderBytes))
+        return false;
+    if (runLength && !RunLengthStaysInside(block + (imageEnd - imageSize), imageSize, width, rows, compression == kRle4))
         return false;
 
     if (statedSize == 0) {

@@ -15,17 +15,26 @@ constexpr std::uint32_t kBitmapFileHeaderBytes = 14;
 // header's offset of the pixels from the start of the file (0: none known).
 // Accepts the image only when Windows can draw it and every byte the drawing
 // reads lies inside the block:
-// - an information header of at least 40 bytes that fits in the block;
+// - an information header of 40, 52, 56, 108 or 124 bytes (the sizes Windows
+//   defines; others are read differently by different drawings) that fits in
+//   the block; one plane;
 // - width 1..16384, height non-zero with magnitude up to 16384 (a negative
 //   height is a top-down image);
 // - bit count 1, 4, 8, 16, 24 or 32 with a matching compression (none,
-//   RLE8 with 8 bits, RLE4 with 4 bits, bit fields with 16 or 32 bits);
+//   RLE8 with 8 bits, RLE4 with 4 bits, bit fields with 16 or 32 bits); RLE
+//   images bottom-up only;
 // - pixels that fit: an image size field of 0 is computed from the dimensions
 //   (row bytes rounded up to 4, times the height) and stored in the block; an
 //   uncompressed image whose stated size is smaller than that is refused, as is
 //   a compressed one that states no size;
 // - a colour table (at most 2^bits entries for up to 8 bits) and bit-field
-//   masks that fit between the header and the pixels.
+//   masks that fit between the header and the pixels;
+// - 16-bit bit fields in the 5-5-5 or 5-6-5 layout (other masks are expanded
+//   to 8 bits differently by different drawings);
+// - RLE pixels that stay inside the image: no runs or literals after the last
+//   row (one that passes its row's end is cut there), moves that end inside
+//   the image, literals whose bytes are there, and an end-of-bitmap code
+//   inside the image size.
 // Where the pixels are: at the pixel offset when it is consistent (at or after
 // the end of the header, the colour table and the bit-field masks that follow
 // a 40-byte header, with the image size fitting in the block after it); the

@@ -35,6 +35,9 @@ std::vector<std::uint8_t> Block(const Header& h, std::size_t tableBytes, std::si
     put(16, h.compression);
     put(20, h.imageSize);
     put(32, h.colorsUsed);
+    // RLE pixels: ends of line, then the end of the bitmap.
+    if ((h.compression == 1 || h.compression == 2) && pixelBytes >= 2)
+        block[block.size() - 1] = 1;
     return block;
 }
 
@@ -60,7 +63,7 @@ TEST(BitmapHeader, ComputesAMissingImageSizeAndTheColourTable)
         {"1 bit with two colours", {40, 33, 2, 1, 1, 0, 0, 2}, 8, 16, 16, 8},
         {"stated size kept", {40, 3, 2, 1, 24, 0, 30}, 0, 30, 30, 0},
         {"RLE8 with stated size", {40, 4, 4, 1, 8, 1, 10}, 1024, 10, 10, 1024},
-        {"bit fields with masks", {40, 2, 2, 1, 16, 3}, 12, 8, 8, 12},
+        {"bit fields with masks", {40, 2, 2, 1, 32, 3}, 12, 16, 16, 12},
         {"32 bits", {40, 1, 1, 1, 32}, 0, 4, 4, 0},
     };
     for (const Case& c : cases) {
@@ -81,6 +84,8 @@ TEST(BitmapHeader, RefusesHostileHeaders)
     } cases[] = {
         {"core header of 12 bytes, not converted", {12, 3, 2, 1, 24}, 0, 24},
         {"header larger than the block", {4000, 3, 2, 1, 24}, 0, 24},
+        {"no plane", {40, 3, 2, 0, 24}, 0, 24},
+        {"two planes", {40, 3, 2, 2, 24}, 0, 24},
         {"zero width", {40, 0, 2, 1, 24}, 0, 24},
         {"negative width", {40, -3, 2, 1, 24}, 0, 24},
         {"zero height", {40, 3, 0, 1, 24}, 0, 24},
@@ -152,7 +157,7 @@ TEST(BitmapHeader, TakesThePixelsAtAConsistentPixelOffset)
 {
     const Header rgb24 = {40, 3, 2, 1, 24};                 // 24 pixel bytes
     const Header pal8 = {40, 5, 1, 1, 8, 0, 0, 4};          // 16-byte table, 8 pixel bytes
-    const Header fields = {40, 2, 2, 1, 16, 3};             // 12 bytes of masks, 8 pixel bytes
+    const Header fields = {40, 2, 2, 1, 32, 3};             // 12 bytes of masks, 16 pixel bytes
     struct Case {
         const char* what;
         Header header;
@@ -167,8 +172,8 @@ TEST(BitmapHeader, TakesThePixelsAtAConsistentPixelOffset)
         {"a gap after the colour table, data after the pixels", pal8, 16 + 8, 8, 5, 14 + 40 + 24, 24},
         {"offset inside the colour table: the last bytes", pal8, 16, 8, 4, 14 + 40 + 8, 20},
         {"offset inside the header: the last bytes", rgb24, 0, 24, 4, 14 + 20, 4},
-        {"offset inside the masks: the last bytes", fields, 12, 8, 4, 14 + 40 + 8, 16},
-        {"offset after the masks", fields, 12, 8, 4, 14 + 40 + 12, 12},
+        {"offset inside the masks: the last bytes", fields, 12, 16, 4, 14 + 40 + 8, 16},
+        {"offset after the masks", fields, 12, 16, 4, 14 + 40 + 12, 12},
         {"offset past the end: the last bytes", rgb24, 0, 24, 6, 100000, 6},
         {"offset beyond 32 bits' worth: the last bytes", rgb24, 0, 24, 6, 0xFFFFFFFF, 6},
         {"offset leaving too little room: the last bytes", rgb24, 0, 24, 6, 14 + 40 + 8, 6},
@@ -378,6 +383,61 @@ TEST(BitmapHeader, RefusesTruncatedOs2Files)
                     << "file " << f << " cut to " << cut << " offset " << offset;
             }
         }
+    }
+}
+
+// Headers, masks and RLE streams that drawings read differently, or that
+// would draw outside the image.
+TEST(BitmapHeader, RefusesWhatDrawingsReadDifferently)
+{
+    auto withMasks = [](std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+        Bytes block = Block({40, 2, 2, 1, 16, 3}, 12, 8);
+        std::memcpy(&block[40], &red, 4);
+        std::memcpy(&block[44], &green, 4);
+        std::memcpy(&block[48], &blue, 4);
+        return block;
+    };
+    // An 8-bit 4 x 2 RLE8 image with a two-colour table and the given stream.
+    auto rle8 = [](std::int32_t height, const Bytes& stream) {
+        return Concat({Block({40, 4, height, 1, 8, 1, static_cast<std::uint32_t>(stream.size()), 2}, 8, 0), stream});
+    };
+    auto rle4 = [](const Bytes& stream) {
+        return Concat({Block({40, 4, 2, 1, 4, 2, static_cast<std::uint32_t>(stream.size()), 2}, 8, 0), stream});
+    };
+    struct Case {
+        const char* what;
+        Bytes block;
+        bool accepted;
+    } cases[] = {
+        {"a 64-byte header", Block({64, 3, 2, 1, 24}, 24, 24), false},
+        {"a 66-byte header", Block({66, 3, 2, 1, 24}, 26, 24), false},
+        {"a 52-byte header", Block({52, 3, 2, 1, 24}, 12, 24), true},
+        {"a 108-byte header", Block({108, 3, 2, 1, 24}, 68, 24), true},
+        {"16 bits 5-6-5", withMasks(0xF800, 0x07E0, 0x001F), true},
+        {"16 bits 5-5-5", withMasks(0x7C00, 0x03E0, 0x001F), true},
+        {"16 bits 2-3-1", withMasks(0x0030, 0x000E, 0x0001), false},
+        {"16 bits 4-4-4", withMasks(0x0F00, 0x00F0, 0x000F), false},
+        {"16 bits 8-8-0", withMasks(0xFF00, 0x00FF, 0), false},
+        {"16 bits, masks all zero", withMasks(0, 0, 0), false},
+        {"RLE8: runs, end of line, end of bitmap", rle8(2, {4, 1, 0, 0, 2, 0, 2, 1, 0, 1}), true},
+        {"RLE8: a literal and a move", rle8(2, {0, 3, 1, 0, 1, 0, 0, 2, 0, 1, 1, 1, 0, 1}), true},
+        {"RLE8: a run past the row's end, cut there", rle8(2, {6, 1, 0, 0, 4, 1, 0, 1}), true},
+        {"RLE8: a literal past the row's end, cut there", rle8(2, {2, 1, 0, 3, 1, 1, 1, 0, 0, 1}), true},
+        {"RLE8: a move from a cut row's end past the image", rle8(2, {6, 1, 0, 2, 1, 0, 0, 1}), false},
+        {"RLE8: a literal cut by the stream's end", rle8(2, {0, 4, 1, 1}), false},
+        {"RLE8: a move past the image", rle8(2, {0, 2, 0, 3, 0, 1}), false},
+        {"RLE8: a move cut by the stream's end", rle8(2, {0, 2, 0}), false},
+        {"RLE8: a row past the image", rle8(2, {0, 0, 0, 0, 1, 1, 0, 1}), false},
+        {"RLE8: no end of bitmap", rle8(2, {4, 1, 0, 0, 4, 1, 0, 0}), false},
+        {"RLE8: top-down", rle8(-2, {4, 1, 0, 0, 4, 1, 0, 1}), false},
+        {"RLE4: a literal of 3 in 2 bytes", rle4({0, 3, 0x12, 0x30, 0, 1}), true},
+        {"RLE4: a run past the row's end, cut there", rle4({5, 0x11, 0, 1}), true},
+        {"RLE4: a run after the last row", rle4({0, 0, 0, 0, 1, 0x11, 0, 1}), false},
+    };
+    for (const Case& c : cases) {
+        Bytes block = c.block;
+        std::int32_t tableBytes = -1;
+        EXPECT_EQ(PrepareBitmapBlock(block.data(), block.size(), 0, &tableBytes), c.accepted) << c.what;
     }
 }
 
