@@ -3,12 +3,12 @@
 // Each file is the cover logo in turn: the page must draw it right or refuse
 // it (nothing drawn), never fault or hang, and OK must save a sound record.
 // Every g/ file must be drawn right. "Right" is judged against ImageMagick's
-// decoding of the file (a PPM the build writes beside the file): the drawn
-// rectangle is cut into cells of about 3 x 3 preview pixels, and each cell's
-// average colour is compared with the average of the source pixels it shows.
-// A file ImageMagick cannot decode has no reference: we may refuse it, and
-// one we draw is listed as drawn but unchecked (only b/ and q/ files; a g/ file
-// without a reference fails).
+// decoding of the file (a PPM the build writes beside the file, colours
+// without alpha, as GDI draws them): each drawn pixel must lie within the
+// colour range of the source pixels it shows (see Compare). A file ImageMagick
+// cannot decode has no reference: we may refuse it, and one we draw is listed
+// as drawn but unchecked (only b/ and q/ files; a g/ file without a reference
+// fails). The test prints one line per file: drawn right, refused or unchecked.
 #include "tests/windows/cover_page_fixture.h"
 
 #include <algorithm>
@@ -24,14 +24,14 @@ namespace {
 // drawn 44 x 22 preview pixels.
 constexpr std::int16_t kZoom = 400;
 constexpr int kPixelsPerUnitAt100 = 1150;  // at zoom 100, 11.5 image pixels per preview pixel
-constexpr int kCellPixels = 3;
 
-// Largest difference, per channel, between a drawn cell's average and the
-// source's, for the worst cell and on average over the cells. Measured on the
-// g/ files under Wine: worst 27, average 4.1 (halftone stretching of dithered
-// and sharp-edged pictures); a picture shifted by ten pixels, wrapped, flipped
-// or with red and blue swapped gives a worst cell of 120 or more and an
-// average of 25 or more.
+// A drawn pixel strays when a channel lies more than kTolerance outside the
+// range of its source pixels; a picture is drawn right when at most
+// kStrayLimit of its pixels stray. Measured under Wine: every picture drawn
+// has no stray pixel, the farthest any channel lies outside its range is 8.
+// Compared with a reference flipped top to bottom, with red and blue swapped,
+// shifted by 10 pixels or wrapped by 29 bytes, every coloured picture has 2 %
+// to 72 % of its pixels stray.
 constexpr int kTolerance = 24;
 constexpr double kStrayLimit = 0.005;
 
