@@ -60,3 +60,12 @@ HWND CallHtmlHelp(HWND window, const wchar_t* file, UINT command, DWORD_PTR data
     }
     return g_htmlHelp(window, file, command, data);
 }
+
+void ReleaseHtmlHelp()
+{
+    if (g_helpModule != nullptr)
+        FreeLibrary(g_helpModule);
+    g_helpModule = nullptr;
+    g_htmlHelp = nullptr;
+    g_helpUnavailable = false;
+}

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/html_help.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_page.h"
 #include "faxsheet/cover/cover_renderer.h"
@@ -12,6 +13,12 @@
 #include "faxsheet/resources/faxsheet_ids.h"
 
 HINSTANCE g_moduleInstance = nullptr;
+
+// The C++ runtime's own release: frees the buffer that it sets aside at load
+// for exceptions thrown when memory runs out. Nothing may throw after it.
+namespace __gnu_cxx {
+void __freeres();
+}
 
 namespace {
 
@@ -33,6 +40,16 @@ constexpr DWORD kSheetHeaderV2Size = offsetof(PROPSHEETHEADERW, hbmHeader) + siz
 constexpr int kMaxSheetPages = 2;
 constexpr int kPageTitleUnits = 66;
 constexpr int kCaptionUnits = 128;
+
+// What the library holds for the life of the process, given back when a host
+// unloads it (a host may load it for every print job). The C++ runtime's
+// buffer goes last, once nothing of ours runs any more.
+void ReleaseLibrary()
+{
+    ReleaseRenderCanvas();
+    ReleaseHtmlHelp();
+    __gnu_cxx::__freeres();
+}
 
 } // namespace
 
@@ -100,9 +117,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         g_moduleInstance = instance;
         return TRUE;
     case DLL_PROCESS_DETACH:
-        // At the end of the process the system frees everything itself.
+        // At the end of the process the system frees everything itself;
+        // FreeLibrary (no `reserved`) leaves the process running.
         if (reserved == nullptr)
-            ReleaseRenderCanvas();
+            ReleaseLibrary();
         return TRUE;
     case DLL_THREAD_ATTACH:
     case DLL_THREAD_DETACH:
