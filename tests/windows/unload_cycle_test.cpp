@@ -11,7 +11,6 @@
 // the whole run, as a print host holds them: what they set up once per load
 // of their own is theirs, not the sheet's.
 #include "tests/windows/cover_page_fixture.h"
-#include "tests/windows/help_recorder.h"
 
 #include <uxtheme.h>
 
@@ -38,11 +37,13 @@ constexpr wchar_t kHelpServerKey[] = L"CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7
 // A second model: the same DLL under another name, so another prefix.
 constexpr wchar_t kOtherModel[] = L"BX200";
 
-// What a print host holds while it runs: the libraries the sheet uses, and
-// the help control (the recording one, registered where the library looks).
+// What a print host holds while it runs: the libraries the sheet uses. It
+// holds the help control too: a copy of the recording one, registered where
+// the library looks, that nothing else loads.
 const wchar_t* const kHostLibraries[] = {
-    L"comctl32.dll", L"comdlg32.dll", L"shell32.dll", L"msvfw32.dll", L"help_recorder.dll",
+    L"comctl32.dll", L"comdlg32.dll", L"shell32.dll", L"msvfw32.dll",
 };
+constexpr wchar_t kHelpControlName[] = L"unload_help_control.dll";
 
 std::optional<std::wstring> RegisteredHelpServer()
 {
@@ -125,8 +126,22 @@ void DrawEveryThemePart(HWND window)
         }
         CloseThemeData(theme);
     }
-    // The pattern brush that scroll bars get with the default colours is
-    // also made when first asked for.
+    // So are the pens of the system colours that frames and edges are drawn
+    // with, and the pattern brush that scroll bars get with the default
+    // colours.
+    RECT frame = area;
+    for (UINT edge = 0; edge <= 0xF; ++edge) {
+        for (UINT flags : {BF_RECT, BF_RECT | BF_SOFT, BF_RECT | BF_FLAT, BF_RECT | BF_MONO, BF_DIAGONAL_ENDBOTTOMRIGHT,
+                           BF_DIAGONAL_ENDTOPRIGHT})
+            DrawEdge(canvas, &frame, edge, flags);
+    }
+    for (UINT type : {DFC_CAPTION, DFC_MENU, DFC_SCROLL, DFC_BUTTON}) {
+        for (UINT kind = 0; kind <= 0x1F; ++kind) {
+            for (UINT state : {0u, UINT(DFCS_INACTIVE), UINT(DFCS_PUSHED), UINT(DFCS_CHECKED), UINT(DFCS_FLAT),
+                               UINT(DFCS_MONO), UINT(DFCS_HOT)})
+                DrawFrameControl(canvas, &frame, type, kind | state);
+        }
+    }
     DefWindowProcW(window, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(canvas), reinterpret_cast<LPARAM>(window));
     SelectObject(canvas, first);
     DeleteObject(bitmap);
@@ -175,8 +190,22 @@ class UnloadCycleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        copyFolder = std::wstring(temp) + L"faxsheet-unload\\";
+        CreateDirectoryW(copyFolder.c_str(), nullptr);
+        helpControlPath = copyFolder + kHelpControlName;
+        ASSERT_TRUE(CopyFileW((harness::ProgramFolder() + L"help_recorder.dll").c_str(), helpControlPath.c_str(), FALSE));
+        helpControl = LoadLibraryW(helpControlPath.c_str());
+        ASSERT_NE(helpControl, nullptr);
+        helpCallCount = reinterpret_cast<HelpCallCount>(
+            reinterpret_cast<void*>(GetProcAddress(helpControl, "RecordedHelpCallCount")));
+        forgetHelpCalls = reinterpret_cast<ForgetHelpCalls>(
+            reinterpret_cast<void*>(GetProcAddress(helpControl, "ForgetHelpCalls")));
+        ASSERT_NE(helpCallCount, nullptr);
+        ASSERT_NE(forgetHelpCalls, nullptr);
         earlierServer = RegisteredHelpServer();
-        RegisterHelpServer(harness::ProgramFolder() + L"help_recorder.dll");
+        RegisterHelpServer(helpControlPath);
         for (const wchar_t* name : kHostLibraries) {
             HMODULE module = LoadLibraryW(name);
             ASSERT_NE(module, nullptr) << "cannot load " << name;
@@ -201,14 +230,17 @@ protected:
             harness::DeleteDataFiles(model.prefix);
         }
         DeleteFileW(imagePath.c_str());
+        RegisterHelpServer(earlierServer);
+        if (helpControl != nullptr)
+            FreeLibrary(helpControl);
         if (!copyFolder.empty()) {
             for (const Model& model : models) {
                 if (model.path.compare(0, copyFolder.size(), copyFolder) == 0)
                     DeleteFileW(model.path.c_str());
             }
+            DeleteFileW(helpControlPath.c_str());
             RemoveDirectoryW(copyFolder.c_str());
         }
-        RegisterHelpServer(earlierServer);
         if (settleWindow != nullptr)
             DestroyWindow(settleWindow);
         for (HMODULE module : hostLibraries)
@@ -237,10 +269,6 @@ protected:
     // its own.
     std::wstring CopyUnderOtherName()
     {
-        wchar_t temp[MAX_PATH] = {};
-        GetTempPathW(MAX_PATH, temp);
-        copyFolder = std::wstring(temp) + L"faxsheet-unload\\";
-        CreateDirectoryW(copyFolder.c_str(), nullptr);
         const std::wstring copy = copyFolder + kOtherModel + L"REC.dll";
         EXPECT_TRUE(CopyFileW((harness::ProgramFolder() + FAXSHEET_DLL_NAME).c_str(), copy.c_str(), FALSE));
         return copy;
@@ -260,14 +288,14 @@ protected:
         INT_PTR result = -2;
         {
             ui::FaultGuard guard(module);
-            ForgetHelpCalls();
+            forgetHelpCalls();
             result = ui::RunModal([&] { return getReciverInfo(); },
                                   [&] {
                                       HWND sheet = ui::WaitForSheet(L"Destination Settings");
                                       ASSERT_NE(sheet, nullptr) << "the sheet did not show up";
                                       Drive(sheet, model, confirm, colour);
                                   });
-            helpCalls = RecordedHelpCallCount();
+            helpCalls = helpCallCount();
             EXPECT_TRUE(ui::NoFaults(guard)) << "cycle " << number;
         }
         EXPECT_TRUE(FreeLibrary(module)) << "cycle " << number;
@@ -353,6 +381,23 @@ protected:
         }
     }
 
+    // The host lets go of the help control; every reference the library took
+    // must have gone with it.
+    void ExpectHelpControlGivenBack()
+    {
+        FreeLibrary(helpControl);
+        helpControl = nullptr;
+        EXPECT_EQ(GetModuleHandleW(helpControlPath.c_str()), nullptr)
+            << "the library's loads of the help control were not given back";
+    }
+
+    using HelpCallCount = int(WINAPI*)();
+    using ForgetHelpCalls = void(WINAPI*)();
+
+    std::wstring helpControlPath;
+    HMODULE helpControl = nullptr;
+    HelpCallCount helpCallCount = nullptr;
+    ForgetHelpCalls forgetHelpCalls = nullptr;
     std::optional<std::wstring> earlierServer;
     std::vector<HMODULE> hostLibraries;
     std::wstring folder;
@@ -367,6 +412,7 @@ TEST_F(UnloadCycleTest, AHundredLoadsGiveBackEverything)
 {
     AddModel(harness::ProgramFolder() + FAXSHEET_DLL_NAME, FAX_MODEL_PREFIX);
     RunCycles(kCycles);
+    ExpectHelpControlGivenBack();
 }
 
 TEST_F(UnloadCycleTest, TwoModelsInOneProcessGiveBackEverything)
@@ -374,6 +420,7 @@ TEST_F(UnloadCycleTest, TwoModelsInOneProcessGiveBackEverything)
     AddModel(harness::ProgramFolder() + FAXSHEET_DLL_NAME, FAX_MODEL_PREFIX);
     AddModel(CopyUnderOtherName(), kOtherModel);
     RunCycles(kCycles / 2);
+    ExpectHelpControlGivenBack();
 }
 
 }  // namespace
