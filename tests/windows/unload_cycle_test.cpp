@@ -102,11 +102,13 @@ void SettleProfileCache(const std::vector<std::wstring>& files)
         WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());
 }
 
-// The theme keeps each picture it has drawn a part with for as long as it is
-// in use; a part in a state that has not come up yet (a tab under the mouse
-// pointer, ...) adds one whenever it first does. Drawing every part of the
-// controls the sheet shows in every state first brings them all in.
-void DrawEveryThemePart(HWND window)
+// Drawing makes some objects when first needed and keeps them: the theme
+// keeps each picture it has drawn a part with (a part in a state that has not
+// come up yet, such as a tab under the mouse pointer, adds one whenever it
+// first does), and the system makes the pens of its colours and the scroll
+// bars' pattern brush when first asked for. Drawing every part once, before
+// the first cycle, brings them all in.
+void DrawEveryPartOnce(HWND window)
 {
     constexpr int kParts = 16;
     constexpr int kStates = 12;
@@ -126,9 +128,6 @@ void DrawEveryThemePart(HWND window)
         }
         CloseThemeData(theme);
     }
-    // So are the pens of the system colours that frames and edges are drawn
-    // with, and the pattern brush that scroll bars get with the default
-    // colours.
     RECT frame = area;
     for (UINT edge = 0; edge <= 0xF; ++edge) {
         for (UINT flags : {BF_RECT, BF_RECT | BF_SOFT, BF_RECT | BF_FLAT, BF_RECT | BF_MONO, BF_DIAGONAL_ENDBOTTOMRIGHT,
@@ -216,7 +215,7 @@ protected:
         settleWindow = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(settleWindow, nullptr);
         WriteBitmap(imagePath, 230, 115, 200, 0, 0);
-        DrawEveryThemePart(settleWindow);
+        DrawEveryPartOnce(settleWindow);
         MakeEverySystemColourBrush();
         for (int i = 0; i < kCachedProfiles; ++i)
             profileFiles.push_back(folder + L"absent-" + std::to_wstring(i) + L".ini");
