@@ -13,6 +13,12 @@
 
 HINSTANCE g_moduleInstance = nullptr;
 
+// The C++ runtime's own release: frees the buffer that it sets aside at load
+// for exceptions thrown when memory runs out. Nothing may throw after it.
+namespace __gnu_cxx {
+void __freeres();
+}
+
 namespace {
 
 struct SheetPageRow {
@@ -33,6 +39,17 @@ constexpr DWORD kSheetHeaderV2Size = offsetof(PROPSHEETHEADERW, hbmHeader) + siz
 constexpr int kMaxSheetPages = 2;
 constexpr int kPageTitleUnits = 66;
 constexpr int kCaptionUnits = 128;
+
+// What the library holds for the life of the process, given back when a host
+// unloads it (a host may load it for every print job). The C++ runtime's
+// buffer goes last, once nothing of ours runs any more. The help control's
+// module stays: freeing another library here, under the loader's lock, could
+// wait on that library's own threads or pull code from under a window of it.
+void ReleaseLibrary()
+{
+    ReleaseRenderCanvas();
+    __gnu_cxx::__freeres();
+}
 
 } // namespace
 
@@ -100,9 +117,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         g_moduleInstance = instance;
         return TRUE;
     case DLL_PROCESS_DETACH:
-        // At the end of the process the system frees everything itself.
+        // At the end of the process the system frees everything itself;
+        // FreeLibrary (no `reserved`) leaves the process running.
         if (reserved == nullptr)
-            ReleaseRenderCanvas();
+            ReleaseLibrary();
         return TRUE;
     case DLL_THREAD_ATTACH:
     case DLL_THREAD_DETACH:
