@@ -39,7 +39,9 @@ constexpr wchar_t kOtherModel[] = L"BX200";
 
 // What a print host holds while it runs: the libraries the sheet uses. It
 // holds the help control too: a copy of the recording one, registered where
-// the library looks, that nothing else loads.
+// the library looks, that nothing else loads (the library keeps the help
+// control it loaded: freeing a library while being unloaded itself is not
+// safe).
 const wchar_t* const kHostLibraries[] = {
     L"comctl32.dll", L"comdlg32.dll", L"shell32.dll", L"msvfw32.dll",
 };
@@ -193,7 +195,10 @@ protected:
         GetTempPathW(MAX_PATH, temp);
         copyFolder = std::wstring(temp) + L"faxsheet-unload\\";
         CreateDirectoryW(copyFolder.c_str(), nullptr);
-        helpControlPath = copyFolder + kHelpControlName;
+        // One copy for each test: the library keeps every copy it loaded
+        // until the process ends.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        helpControlPath = copyFolder + std::wstring(test.begin(), test.end()) + L"-" + kHelpControlName;
         ASSERT_TRUE(CopyFileW((harness::ProgramFolder() + L"help_recorder.dll").c_str(), helpControlPath.c_str(), FALSE));
         helpControl = LoadLibraryW(helpControlPath.c_str());
         ASSERT_NE(helpControl, nullptr);
