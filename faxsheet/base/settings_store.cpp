@@ -5,11 +5,11 @@
 
 #include <shlobj.h>
 
+#include <cstring>
 #include <cwchar>
 
 namespace {
 
-constexpr DWORD kBitmapFileHeaderBytes = 14;
 // A picture for a cover sheet is far smaller; anything larger is refused unread.
 constexpr LONGLONG kMaxBitmapFileBytes = 256LL * 1024 * 1024;
 constexpr LONGLONG kMaxWholeFileBytes = 0x7FFFFFFF;
@@ -168,12 +168,33 @@ void* ReadBitmapFile(const wchar_t* path, std::int32_t* colorTableBytes)
     if (!ReadExactly(file.get(), fileHeader, kBitmapFileHeaderBytes) || fileHeader[0] != 'B' ||
         fileHeader[1] != 'M' || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxBitmapFileBytes)
         return nullptr;
-    const DWORD rest = static_cast<DWORD>(size.QuadPart - kBitmapFileHeaderBytes);
+    std::uint32_t pixelOffset = 0;
+    std::memcpy(&pixelOffset, fileHeader + 10, sizeof pixelOffset);
+    DWORD rest = static_cast<DWORD>(size.QuadPart - kBitmapFileHeaderBytes);
     auto* block = static_cast<std::uint8_t*>(AllocateZeroed(rest));
     if (block == nullptr)
         return nullptr;
+    if (!ReadExactly(file.get(), block, rest)) {
+        FreeBlock(block);
+        return nullptr;
+    }
+    // An OS/2 header is drawn in the 40-byte form: a new block of its own.
+    if (const std::size_t convertedSize = ConvertedBitmapBlockSize(block, rest, pixelOffset)) {
+        auto* converted = static_cast<std::uint8_t*>(AllocateZeroed(convertedSize));
+        std::uint32_t convertedOffset = 0;
+        const bool done = converted != nullptr &&
+                          ConvertBitmapBlock(block, rest, pixelOffset, converted, convertedSize, &convertedOffset);
+        FreeBlock(block);
+        if (!done) {
+            FreeBlock(converted);
+            return nullptr;
+        }
+        block = converted;
+        rest = static_cast<DWORD>(convertedSize);
+        pixelOffset = convertedOffset;
+    }
     std::int32_t tableBytes = 0;
-    if (!ReadExactly(file.get(), block, rest) || !PrepareBitmapBlock(block, rest, &tableBytes)) {
+    if (!PrepareBitmapBlock(block, rest, pixelOffset, &tableBytes)) {
         FreeBlock(block);
         return nullptr;
     }

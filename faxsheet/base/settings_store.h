@@ -39,5 +39,7 @@ bool WriteWholeFile(const wchar_t* path, const void* data, std::size_t size);
 
 // The contents of a bitmap file after its 14-byte file header, as a new heap
 // block, with the byte count of its colour table in `colorTableBytes`; null
-// when the file cannot be read or is not a bitmap that is safe to draw.
+// when the file cannot be read or is not a bitmap that is safe to draw. The
+// block starts with a header of at least 40 bytes (an OS/2 header is converted
+// to that form) and its image ends where the pixels end (PrepareBitmapBlock).
 void* ReadBitmapFile(const wchar_t* path, std::int32_t* colorTableBytes);

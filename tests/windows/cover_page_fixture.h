@@ -5,6 +5,7 @@
 #include "tests/windows/sheet_fixture.h"
 
 #include <fstream>
+#include <vector>
 
 #include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/resources/faxsheet_ids.h"
@@ -139,4 +140,46 @@ inline RECT PreviewArea(HWND page)
     GetWindowRect(GetDlgItem(page, IDC_COVER_PREVIEW_AREA), &area);
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&area), 2);
     return area;
+}
+
+// The pixels of the page's preview area as the screen shows them.
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF at(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<std::size_t>(y) * width + x]
+                                                           : CLR_INVALID;
+    }
+};
+
+inline Capture CapturePreview(HWND page)
+{
+    RECT area = {};
+    GetWindowRect(GetDlgItem(page, IDC_COVER_PREVIEW_AREA), &area);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&area), 2);
+    Capture capture;
+    capture.width = area.right - area.left;
+    capture.height = area.bottom - area.top;
+    HDC window = GetDC(page);
+    HDC memory = CreateCompatibleDC(window);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = capture.width;
+    info.bmiHeader.biHeight = -capture.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ first = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, capture.width, capture.height, window, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* pixel = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; i < capture.width * capture.height; ++i)
+        capture.pixels.push_back(RGB((pixel[i] >> 16) & 0xFF, (pixel[i] >> 8) & 0xFF, pixel[i] & 0xFF));
+    SelectObject(memory, first);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(page, window);
+    return capture;
 }

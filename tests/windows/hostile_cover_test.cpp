@@ -24,48 +24,6 @@ void Put32(harness::Bytes& bytes, std::size_t at, std::uint32_t value)
         bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// The pixels of the page's preview area as the screen shows them.
-struct Capture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF at(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<std::size_t>(y) * width + x]
-                                                           : CLR_INVALID;
-    }
-};
-
-Capture CapturePreview(HWND page)
-{
-    RECT area = {};
-    GetWindowRect(GetDlgItem(page, IDC_COVER_PREVIEW_AREA), &area);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&area), 2);
-    Capture capture;
-    capture.width = area.right - area.left;
-    capture.height = area.bottom - area.top;
-    HDC window = GetDC(page);
-    HDC memory = CreateCompatibleDC(window);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = capture.width;
-    info.bmiHeader.biHeight = -capture.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ first = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, capture.width, capture.height, window, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    const auto* pixel = static_cast<const std::uint32_t*>(bits);
-    for (int i = 0; i < capture.width * capture.height; ++i)
-        capture.pixels.push_back(RGB((pixel[i] >> 16) & 0xFF, (pixel[i] >> 8) & 0xFF, pixel[i] & 0xFF));
-    SelectObject(memory, first);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(page, window);
-    return capture;
-}
-
 class HostileCoverTest : public SheetTest {
 protected:
     void SetUp() override
@@ -225,7 +183,7 @@ TEST_F(HostileCoverTest, BitmapsOfEveryShapeAreDrawnOrRefusedAndTheSheetSaves)
         {"an image size of 0, computed", L"bits24.bmp", [](Bytes& f) { Put32(f, 34, 0); }, BitmapCase::kRed},
         {"a stored position beyond 100 %", L"bits24.bmp", nullptr, BitmapCase::kRed, 103},
         {"bit fields without their masks", L"bits16-no-masks.bmp", nullptr, BitmapCase::kRefused},
-        {"an OS/2 header of 12 bytes", L"os2.bmp", nullptr, BitmapCase::kRefused},
+        {"an OS/2 header of 12 bytes", L"os2.bmp", nullptr, BitmapCase::kRed},
         {"a PNG file named .bmp", L"png.bmp", nullptr, BitmapCase::kRefused},
         {"pixels cut short", L"bits24.bmp", [](Bytes& f) { f.resize(f.size() - 100); }, BitmapCase::kRefused},
         {"an image size larger than the file", L"bits24.bmp", [](Bytes& f) { Put32(f, 34, 0x7FFFFFF0); },
