@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -16,10 +17,20 @@ namespace {
 constexpr int kBaseDpi = 96;
 // A preview pixel "matches" when no colour channel differs by more than this
 // (out of 255), and the preview matches when at least this share of its
-// pixels do. Halftone stretching and text drawn at another size move edges
-// by a pixel; a logo or a title of the wrong size moves whole areas.
+// drawn pixels do (see MatchingShare). Halftone stretching and text drawn at
+// another size move edges by a pixel; a logo or a title of the wrong size
+// moves whole areas. Here: 96 % at 144 and 192 DPI; with the logo at the size
+// an unscaled preview gave it, 78 % and 72 %.
 constexpr int kChannelTolerance = 64;
-constexpr double kMatchingShare = 0.95;
+constexpr double kMatchingShare = 0.90;
+// The title band alone, where text drawn at another size weighs more: 87 % at
+// 144 DPI and 95 % at 192 here, and 65 % at 192 with the title's font left at
+// its 96-DPI size.
+constexpr double kTitleMatchingShare = 0.80;
+// The page follows the dialog's size, the image the display's scale: at 192
+// DPI the dialog is 1.92 times as tall as at 96 (its font is 21 pixels high,
+// not 22), so the image stands a few per cent larger on the page.
+constexpr int kRectangleTolerance = 2;
 
 int DisplayDpi(HWND window)
 {
@@ -34,82 +45,95 @@ int DisplayDpi(HWND window)
     return dpi;
 }
 
-// A picture of the preview area as the page drew it.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;  // row by row, top first
-    COLORREF at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+// Where a preview of another scale puts what the 96-DPI preview shows: the
+// page rectangles of the two previews are matched, side by side.
+struct Mapping {
+    double scaleX, scaleY, fromX, fromY, toX, toY;
+    double X(double x96) const { return fromX + (x96 - toX) * scaleX; }
+    double Y(double y96) const { return fromY + (y96 - toY) * scaleY; }
+    int BackX(double x) const { return static_cast<int>(std::lround(toX + (x - fromX) / scaleX)); }
+    int BackY(double y) const { return static_cast<int>(std::lround(toY + (y - fromY) / scaleY)); }
 };
 
-Picture CapturePreview(HWND page)
+Mapping PageMapping(const std::int16_t (&page)[4], const std::int16_t (&page96)[4])
 {
-    ui::PaintNow(page);
-    const RECT area = PreviewArea(page);
-    Picture picture;
-    picture.width = area.right - area.left;
-    picture.height = area.bottom - area.top;
-    HDC window = GetDC(page);
-    HDC memory = CreateCompatibleDC(window);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ first = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, picture.width, picture.height, window, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    const auto* quads = static_cast<const std::uint32_t*>(bits);
-    for (int i = 0; i < picture.width * picture.height; ++i) {
-        const std::uint32_t q = quads[i];
-        picture.pixels.push_back(RGB((q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF));
-    }
-    SelectObject(memory, first);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(page, window);
-    return picture;
+    return {static_cast<double>(page[2] - page[0]) / (page96[2] - page96[0]),
+            static_cast<double>(page[3] - page[1]) / (page96[3] - page96[1]),
+            static_cast<double>(page[0]), static_cast<double>(page[1]),
+            static_cast<double>(page96[0]), static_cast<double>(page96[1])};
 }
 
-// The picture made `width` x `height`, each pixel the average of the area it
-// covers.
-Picture Shrink(const Picture& large, int width, int height)
+// The larger picture brought to the 96-DPI picture's size and place, each
+// pixel the average of the area it covers.
+Capture Shrink(const Capture& large, const Mapping& mapping, int width, int height)
 {
-    Picture small;
+    Capture small;
     small.width = width;
     small.height = height;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int x0 = x * large.width / width, x1 = std::max(x0 + 1, (x + 1) * large.width / width);
-            const int y0 = y * large.height / height, y1 = std::max(y0 + 1, (y + 1) * large.height / height);
+            const int x0 = static_cast<int>(mapping.X(x)), x1 = std::max(x0 + 1, static_cast<int>(mapping.X(x + 1)));
+            const int y0 = static_cast<int>(mapping.Y(y)), y1 = std::max(y0 + 1, static_cast<int>(mapping.Y(y + 1)));
             long r = 0, g = 0, b = 0, n = 0;
-            for (int yy = y0; yy < y1 && yy < large.height; ++yy)
-                for (int xx = x0; xx < x1 && xx < large.width; ++xx) {
+            for (int yy = std::max(y0, 0); yy < y1 && yy < large.height; ++yy)
+                for (int xx = std::max(x0, 0); xx < x1 && xx < large.width; ++xx) {
                     const COLORREF c = large.at(xx, yy);
                     r += GetRValue(c);
                     g += GetGValue(c);
                     b += GetBValue(c);
                     ++n;
                 }
-            small.pixels.push_back(RGB(r / n, g / n, b / n));
+            small.pixels.push_back(n == 0 ? large.at(0, 0) : RGB(r / n, g / n, b / n));
         }
     }
     return small;
 }
 
-double MatchingShare(const Picture& a, const Picture& b)
+bool Near(COLORREF p, COLORREF q)
 {
-    long matching = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-        const COLORREF p = a.pixels[i], q = b.pixels[i];
-        const int distance = std::max({std::abs(GetRValue(p) - GetRValue(q)), std::abs(GetGValue(p) - GetGValue(q)),
-                                       std::abs(GetBValue(p) - GetBValue(q))});
-        if (distance <= kChannelTolerance)
-            ++matching;
+    return std::max({std::abs(GetRValue(p) - GetRValue(q)), std::abs(GetGValue(p) - GetGValue(q)),
+                     std::abs(GetBValue(p) - GetBValue(q))}) <= kChannelTolerance;
+}
+
+// The share of the drawn pixels (those of either picture that differ from the
+// preview's background) for which `picture` shows the reference's colour at
+// the same place or one pixel beside it: a line or an edge may move by a
+// pixel, an area may not.
+double MatchingShare(const Capture& picture, const Capture& reference, RECT part = {0, 0, 0, 0})
+{
+    if (IsRectEmpty(&part))
+        part = {0, 0, reference.width, reference.height};
+    const COLORREF background = reference.at(1, 1);
+    long drawn = 0, matching = 0;
+    for (int y = part.top; y < part.bottom; ++y) {
+        for (int x = part.left; x < part.right; ++x) {
+            const COLORREF wanted = reference.at(x, y);
+            if (Near(wanted, background) && Near(picture.at(x, y), background))
+                continue;
+            ++drawn;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const COLORREF seen = picture.at(x + dx, y + dy);
+                    found = seen != CLR_INVALID && Near(seen, wanted);
+                }
+            matching += found ? 1 : 0;
+        }
     }
-    return a.pixels.empty() ? 0.0 : static_cast<double>(matching) / a.pixels.size();
+    return drawn == 0 ? 0.0 : static_cast<double>(matching) / drawn;
+}
+
+// Leaves a picture beside the references, as a PPM file, for whoever looks
+// into a failure.
+void WritePicture(const std::wstring& path, const Capture& picture)
+{
+    std::ofstream out(Narrow(path).c_str(), std::ios::binary);
+    out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+    for (COLORREF c : picture.pixels) {
+        const char rgb[3] = {static_cast<char>(GetRValue(c)), static_cast<char>(GetGValue(c)),
+                             static_cast<char>(GetBValue(c))};
+        out.write(rgb, 3);
+    }
 }
 
 std::wstring PreviewFolder()
@@ -122,7 +146,7 @@ std::wstring PreviewFolder()
 // What the 96-DPI run leaves for the others: the picture and the saved
 // page and image rectangles.
 struct Reference {
-    Picture picture;
+    Capture picture;
     std::int16_t pageRect[4] = {};
     std::int16_t imageRect[4] = {};
 };
@@ -182,13 +206,13 @@ protected:
         // A long title in a large font, and the logo at 250 %.
         std::ofstream(Narrow(folder + prefix + L"CP.INI").c_str(), std::ios::binary)
             << "[DEFINE]\r\nCOUNT=1\r\n[STYLE1]\r\nTITLE_STRING=FAX TRANSMISSION\r\nTITLE_FONTSIZE=14\r\n"
-               "TITLE_X=6\r\nTITLE_Y=8\r\nRECTANGLE=1\r\nLINE_COUNT=1\r\nLINE1_SX=6\r\nLINE1_SY=30\r\n"
+               "TITLE_X=6\r\nTITLE_Y=8\r\nRECTANGLE=0\r\nLINE_COUNT=1\r\nLINE1_SX=6\r\nLINE1_SY=30\r\n"
                "LINE1_EX=-6\r\nLINE1_EY=30\r\n";
         WriteQuarteredLogo(imagePath, 230, 115);
         StoreImage(saved, imagePath);
         saved.imageZoom = 250;
         saved.imageX = 70;
-        saved.imageY = 20;
+        saved.imageY = 60;
         saved.subjectEnabled = 1;
         StoreInSlot(saved.subject, u"Quarterly figures");
         saved.senderEnabled = 1;
@@ -197,12 +221,19 @@ protected:
     }
 
     // The preview of the stored record, and the record OK saved.
-    Picture Preview(CoverSheetSettings& savedRecord, int& dpi)
+    Capture Preview(CoverSheetSettings& savedRecord, int& dpi)
     {
-        Picture picture;
+        Capture picture;
         WithCoverPage([&](HWND, HWND page) {
             dpi = DisplayDpi(page);
-            picture = CapturePreview(page);
+            // A window just shown may not be on the screen yet: wait until
+            // the preview shows its page.
+            ui::WaitUntil([&] {
+                ui::PaintNow(page);
+                picture = CapturePreview(page);
+                return std::count(picture.pixels.begin(), picture.pixels.end(), RGB(255, 255, 255)) >
+                       static_cast<long>(picture.pixels.size() / 10);
+            });
         });
         savedRecord = ReadSaved();
         return picture;
@@ -235,7 +266,7 @@ TEST_F(DisplayScaleTest, ThePreviewIsTheSamePictureAtEveryScale)
 {
     CoverSheetSettings record;
     int dpi = 0;
-    const Picture picture = Preview(record, dpi);
+    const Capture picture = Preview(record, dpi);
     ASSERT_GT(picture.width, 0);
     const std::wstring referencePath = PreviewFolder() + L"preview-96.bin";
     if (dpi == kBaseDpi) {
@@ -249,28 +280,49 @@ TEST_F(DisplayScaleTest, ThePreviewIsTheSamePictureAtEveryScale)
     Reference reference;
     ASSERT_TRUE(ReadReference(referencePath, reference)) << "the 96-DPI run leaves its preview first";
 
-    // The saved rectangles, brought back to 96 DPI, within a pixel.
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(MulDiv(record.previewPageRect[i], kBaseDpi, dpi), reference.pageRect[i], 1) << "page " << i;
-        EXPECT_NEAR(MulDiv(record.previewImageRect[i], kBaseDpi, dpi), reference.imageRect[i], 1) << "image " << i;
-    }
+    // The page grows with the preview area (by the dialog's own scale, which
+    // its font's rounding makes a little less than the display's); the image
+    // and the fixed measures grow by the display's scale.
+    const Mapping mapping = PageMapping(record.previewPageRect, reference.pageRect);
+    std::printf("page scale %.3f x %.3f at %d DPI\n", mapping.scaleX, mapping.scaleY, dpi);
+    EXPECT_NEAR(mapping.scaleX, dpi / 96.0, 0.06 * dpi / 96.0);
+    EXPECT_NEAR(mapping.scaleY, dpi / 96.0, 0.06 * dpi / 96.0);
+    // The image's rectangle, brought back the same way, within two pixels.
+    EXPECT_NEAR(mapping.BackX(record.previewImageRect[0]), reference.imageRect[0], kRectangleTolerance);
+    EXPECT_NEAR(mapping.BackY(record.previewImageRect[1]), reference.imageRect[1], kRectangleTolerance);
+    EXPECT_NEAR(mapping.BackX(record.previewImageRect[2]), reference.imageRect[2], kRectangleTolerance);
+    EXPECT_NEAR(mapping.BackY(record.previewImageRect[3]), reference.imageRect[3], kRectangleTolerance);
     // The zoom, X and Y mean the same: OK saves them as they were.
     EXPECT_EQ(record.imageZoom, saved.imageZoom);
     EXPECT_EQ(record.imageX, saved.imageX);
     EXPECT_EQ(record.imageY, saved.imageY);
 
-    const Picture shrunk = Shrink(picture, reference.picture.width, reference.picture.height);
+    const Capture shrunk = Shrink(picture, mapping, reference.picture.width, reference.picture.height);
+    const std::wstring name = PreviewFolder() + L"preview-" + std::to_wstring(dpi);
+    WritePicture(name + L".ppm", picture);
+    WritePicture(name + L"-shrunk.ppm", shrunk);
+    WritePicture(PreviewFolder() + L"preview-96.ppm", reference.picture);
     const double share = MatchingShare(shrunk, reference.picture);
-    std::printf("preview at %d DPI, shrunk to 96 DPI: %.1f %% of the pixels match\n", dpi, 100.0 * share);
+    // The title alone: the top fifth of the page.
+    const std::int16_t* page = reference.pageRect;
+    const RECT titleBand = {page[0], page[1], page[2], page[1] + (page[3] - page[1]) / 5};
+    const double titleShare = MatchingShare(shrunk, reference.picture, titleBand);
+    std::printf("preview at %d DPI, shrunk to 96 DPI: %.1f %% of the pixels match, %.1f %% of the title's\n", dpi,
+                100.0 * share, 100.0 * titleShare);
     EXPECT_GE(share, kMatchingShare);
+    EXPECT_GE(titleShare, kTitleMatchingShare);
 
     // The comparison tells a wrong picture apart: the logo at the size it had
     // when the preview did not scale it (the zoom times 96 / dpi) fails it.
     saved.imageZoom = static_cast<std::int16_t>(MulDiv(saved.imageZoom, kBaseDpi, dpi));
     StoreSaved();
-    const Picture unscaledLogo = Preview(record, dpi);
-    const double wrongShare =
-        MatchingShare(Shrink(unscaledLogo, reference.picture.width, reference.picture.height), reference.picture);
+    const Capture unscaledLogo = Preview(record, dpi);
+    ASSERT_LT(record.previewPageRect[0], record.previewPageRect[2]);
+    ASSERT_LT(record.previewPageRect[1], record.previewPageRect[3]);
+    const double wrongShare = MatchingShare(
+        Shrink(unscaledLogo, PageMapping(record.previewPageRect, reference.pageRect), reference.picture.width,
+               reference.picture.height),
+        reference.picture);
     std::printf("with the logo unscaled: %.1f %% of the pixels match\n", 100.0 * wrongShare);
     EXPECT_LT(wrongShare, kMatchingShare);
 }
