@@ -4,9 +4,11 @@
 
 #include <cwchar>
 
+#include "faxsheet/base/dpi_scale.h"
 #include "faxsheet/base/heap_block.h"
 #include "faxsheet/base/settings_store.h"
 #include "faxsheet/base/text_slots_win.h"
+#include "faxsheet/base/window_dpi.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_controls.h"
 #include "faxsheet/cover/cover_renderer.h"
@@ -15,11 +17,14 @@
 
 namespace {
 
+// Measures in preview pixels at 96 DPI; on other displays they are scaled.
 constexpr int kSheetLift = 5;
 constexpr int kCoverOffset = 10;
 constexpr int kFoldSize = 30;
 constexpr int kCornerBlock = 40;
 constexpr int kBitmapInfoHeaderBytes = 40;
+// The sample page pictures are drawn for 96 DPI and again at twice the size.
+constexpr int kLargePageDpi = 2 * kBaseDpi;
 
 // The drag state, for the process: one sheet is open at a time.
 bool g_imageDragging = false;
@@ -72,46 +77,69 @@ void ShowArrow(const SheetContext& context)
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
 }
 
-bool MakeDrawingObjects(SheetContext& context)
+// A pen one preview pixel wide at 96 DPI: the thinnest pen there, as wide as
+// the display's scale elsewhere.
+HPEN ScaledPen(COLORREF colour, int dpi)
+{
+    const int width = ScaleForDpi(1, dpi);
+    return width <= 1 ? CreatePen(PS_SOLID, 0, colour) : CreatePen(PS_INSIDEFRAME, width, colour);
+}
+
+bool MakeDrawingObjects(SheetContext& context, int dpi)
 {
     if (context.faceBrush == nullptr)
         context.faceBrush = GetSysColorBrush(COLOR_BTNFACE);
     if (context.facePen == nullptr)
-        context.facePen = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNFACE));
+        context.facePen = ScaledPen(GetSysColor(COLOR_BTNFACE), dpi);
     if (context.whiteBrush == nullptr)
         context.whiteBrush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     if (context.blackPen == nullptr)
-        context.blackPen = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+        context.blackPen = ScaledPen(RGB(0, 0, 0), dpi);
     return context.facePen != nullptr && context.blackPen != nullptr;
 }
 
-void DrawSamplePage(SheetContext& context, HDC surface, const RECT& sheet, int code)
+void DrawSamplePage(SheetContext& context, HDC surface, const RECT& sheet, int code, int dpi)
 {
+    // Above 96 DPI the larger picture, made smaller where the display needs
+    // less; the picture chosen first stays for the sheet's life.
+    const bool large = dpi > kBaseDpi;
     HBITMAP& picture = code == 1 ? context.portraitBitmap : context.landscapeBitmap;
-    if (picture == nullptr)
-        picture = LoadBitmapW(context.instance, MAKEINTRESOURCEW(code == 1 ? IDB_PAGE_PORTRAIT : IDB_PAGE_LANDSCAPE));
+    if (picture == nullptr) {
+        const int id = code == 1 ? (large ? IDB_PAGE_PORTRAIT_LARGE : IDB_PAGE_PORTRAIT)
+                                 : (large ? IDB_PAGE_LANDSCAPE_LARGE : IDB_PAGE_LANDSCAPE);
+        picture = LoadBitmapW(context.instance, MAKEINTRESOURCEW(id));
+    }
     if (picture == nullptr)
         return;
     BITMAP size = {};
     GetObjectW(picture, sizeof size, &size);
     HDC source = CreateCompatibleDC(surface);
     HGDIOBJ first = SelectObject(source, picture);
-    StretchBlt(surface, sheet.left + 1, sheet.top + 1, sheet.right - sheet.left - 2, sheet.bottom - sheet.top - 2,
-               source, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+    const int border = ScaleForDpi(1, dpi);
+    int mode = 0;
+    if (large && dpi < kLargePageDpi) {
+        mode = SetStretchBltMode(surface, HALFTONE);
+        SetBrushOrgEx(surface, 0, 0, nullptr);
+    }
+    StretchBlt(surface, sheet.left + border, sheet.top + border, sheet.right - sheet.left - 2 * border,
+               sheet.bottom - sheet.top - 2 * border, source, 0, 0, size.bmWidth, size.bmHeight, SRCCOPY);
+    if (mode != 0)
+        SetStretchBltMode(surface, mode);
     SelectObject(source, first);
     DeleteDC(source);
 }
 
-void DrawCoverOutline(HDC surface, const CoverSheetSettings& settings)
+void DrawCoverOutline(HDC surface, const CoverSheetSettings& settings, int dpi)
 {
+    const int fold = ScaleForDpi(kFoldSize, dpi);
     const std::int16_t* r = settings.previewPageRect;
-    const POINT page[] = {{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3] - kFoldSize}, {r[2] - kFoldSize, r[3]}, {r[0], r[3]}};
+    const POINT page[] = {{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3] - fold}, {r[2] - fold, r[3]}, {r[0], r[3]}};
     Polygon(surface, page, 5);
-    const POINT fold[] = {{r[2], r[3] - kFoldSize}, {r[2] - kFoldSize, r[3]}, {r[2] - kFoldSize, r[3] - kFoldSize}};
-    Polygon(surface, fold, 3);
+    const POINT corner[] = {{r[2], r[3] - fold}, {r[2] - fold, r[3]}, {r[2] - fold, r[3] - fold}};
+    Polygon(surface, corner, 3);
 }
 
-void DrawCoverImage(HWND page, HDC surface, SheetContext& context)
+void DrawCoverImage(HWND page, HDC surface, SheetContext& context, int dpi)
 {
     CoverSheetSettings& settings = *context.coverSettings;
     if (context.imageFile == nullptr) {
@@ -132,6 +160,7 @@ void DrawCoverImage(HWND page, HDC surface, SheetContext& context)
     input.x = settings.imageX;
     input.y = settings.imageY;
     input.zoomLimit = context.zoomLimit;
+    input.dpi = dpi;
     const ImagePlacement placed = PlaceCoverImage(input);
     context.zoomLimit = placed.zoomLimit;
     if (placed.zoomLowered) {
@@ -153,26 +182,30 @@ void DrawCoverImage(HWND page, HDC surface, SheetContext& context)
     const int sourceHeight = placed.sourceHeight < imageHeight ? placed.sourceHeight : imageHeight;
     void* pixels = static_cast<unsigned char*>(context.imageFile) + kBitmapInfoHeaderBytes +
                    context.imageColorTableBytes;
+    const int offset = ScaleForDpi(2, dpi);
     const bool drawn = context.drawDib != nullptr &&
-                       DrawDibDraw(context.drawDib, surface, placed.x + 2, placed.y + 2, placed.width, placed.height,
-                                   info, pixels, 0, 0, sourceWidth, sourceHeight, DDF_HALFTONE);
+                       DrawDibDraw(context.drawDib, surface, placed.x + offset, placed.y + offset, placed.width,
+                                   placed.height, info, pixels, 0, 0, sourceWidth, sourceHeight, DDF_HALFTONE);
     if (!drawn) {
         // DrawDib finds no decoder for some images the bitmap check accepts
         // (bit fields, RLE, top-down rows, depending on the system); GDI draws
         // those itself, from the same source rectangle.
         const int mode = SetStretchBltMode(surface, HALFTONE);
         SetBrushOrgEx(surface, 0, 0, nullptr);
-        StretchDIBits(surface, placed.x + 2, placed.y + 2, placed.width, placed.height, 0, 0,
+        StretchDIBits(surface, placed.x + offset, placed.y + offset, placed.width, placed.height, 0, 0,
                       sourceWidth, sourceHeight, pixels, reinterpret_cast<const BITMAPINFO*>(info),
                       DIB_RGB_COLORS, SRCCOPY);
         SetStretchBltMode(surface, mode);
     }
 
+    // What the image leaves over the page's right and bottom edges is
+    // painted white again.
     const std::int16_t* r = settings.previewPageRect;
+    const int one = ScaleForDpi(1, dpi);
     HGDIOBJ firstPen = SelectObject(surface, GetStockObject(WHITE_PEN));
     HGDIOBJ firstBrush = SelectObject(surface, GetStockObject(WHITE_BRUSH));
-    Rectangle(surface, r[2] - 2, r[1] + 1, r[2], r[3]);
-    Rectangle(surface, r[0] + 1, r[3] - 2, r[2], r[3]);
+    Rectangle(surface, r[2] - offset, r[1] + one, r[2], r[3]);
+    Rectangle(surface, r[0] + one, r[3] - offset, r[2], r[3]);
     SelectObject(surface, firstPen);
     SelectObject(surface, firstBrush);
 
@@ -184,20 +217,19 @@ void DrawCoverImage(HWND page, HDC surface, SheetContext& context)
 
 // The folded corner and the back sheet's corner, which the miniature covers,
 // are saved before and put back after.
-void DrawCoverSheet(HWND page, HDC bitmap, const RECT& sheet, int code, SheetContext& context)
+void DrawCoverSheet(HWND page, HDC bitmap, const RECT& sheet, int code, SheetContext& context, int dpi)
 {
     CoverSheetSettings& settings = *context.coverSettings;
-    DrawCoverOutline(bitmap, settings);
+    DrawCoverOutline(bitmap, settings, dpi);
+    const int block = ScaleForDpi(kCornerBlock, dpi);
     HDC corner = CreateCompatibleDC(bitmap);
-    HBITMAP cornerBitmap = CreateCompatibleBitmap(bitmap, kCornerBlock, kCornerBlock);
+    HBITMAP cornerBitmap = CreateCompatibleBitmap(bitmap, block, block);
     HGDIOBJ first = SelectObject(corner, cornerBitmap);
-    BitBlt(corner, 0, 0, kCornerBlock, kCornerBlock, bitmap, sheet.right - kCornerBlock, sheet.bottom - kCornerBlock,
-           SRCCOPY);
-    RenderCoverSheet(bitmap, settings, code, context);
+    BitBlt(corner, 0, 0, block, block, bitmap, sheet.right - block, sheet.bottom - block, SRCCOPY);
+    RenderCoverSheet(bitmap, settings, code, context, dpi);
     if (settings.imageEnabled != 0 && settings.imagePath[0] != 0)
-        DrawCoverImage(page, bitmap, context);
-    BitBlt(bitmap, sheet.right - kCornerBlock, sheet.bottom - kCornerBlock, kCornerBlock, kCornerBlock, corner, 0, 0,
-           SRCCOPY);
+        DrawCoverImage(page, bitmap, context, dpi);
+    BitBlt(bitmap, sheet.right - block, sheet.bottom - block, block, block, corner, 0, 0, SRCCOPY);
     SelectObject(corner, first);
     DeleteObject(cornerBitmap);
     DeleteDC(corner);
@@ -208,7 +240,8 @@ void DrawCoverSheet(HWND page, HDC bitmap, const RECT& sheet, int code, SheetCon
 void DrawCoverPreview(HWND page, HDC surface)
 {
     SheetContext* context = GetSheetContext(page);
-    if (context == nullptr || context->coverSettings == nullptr || !MakeDrawingObjects(*context))
+    const int dpi = WindowDpi(page);
+    if (context == nullptr || context->coverSettings == nullptr || !MakeDrawingObjects(*context, dpi))
         return;
     CoverSheetSettings& settings = *context->coverSettings;
     const RECT area = ControlRect(page, IDC_COVER_PREVIEW_AREA);
@@ -233,21 +266,23 @@ void DrawCoverPreview(HWND page, HDC surface)
 
     PreviewRect sheet = PreviewSquare({area.left, area.top, area.right, area.bottom});
     const int code = FitPageInPreview(sheet, settings.paperWidth, settings.paperLength, settings.orientation);
-    RECT rect = {sheet.left - area.left, sheet.top - (area.top + kSheetLift), sheet.right - area.left,
-                 sheet.bottom - (area.top + kSheetLift)};
+    const int lift = ScaleForDpi(kSheetLift, dpi);
+    const int coverOffset = ScaleForDpi(kCoverOffset, dpi);
+    RECT rect = {sheet.left - area.left, sheet.top - (area.top + lift), sheet.right - area.left,
+                 sheet.bottom - (area.top + lift)};
     if (settings.coverStyle != 0) {
-        OffsetRect(&rect, kCoverOffset / 2, kCoverOffset / 2);
-        settings.previewPageRect[0] = static_cast<std::int16_t>(rect.left - kCoverOffset);
-        settings.previewPageRect[1] = static_cast<std::int16_t>(rect.top - kCoverOffset);
-        settings.previewPageRect[2] = static_cast<std::int16_t>(rect.right - kCoverOffset);
-        settings.previewPageRect[3] = static_cast<std::int16_t>(rect.bottom - kCoverOffset);
+        OffsetRect(&rect, coverOffset / 2, coverOffset / 2);
+        settings.previewPageRect[0] = static_cast<std::int16_t>(rect.left - coverOffset);
+        settings.previewPageRect[1] = static_cast<std::int16_t>(rect.top - coverOffset);
+        settings.previewPageRect[2] = static_cast<std::int16_t>(rect.right - coverOffset);
+        settings.previewPageRect[3] = static_cast<std::int16_t>(rect.bottom - coverOffset);
     }
     SelectObject(bitmap, context->whiteBrush);
     SelectObject(bitmap, context->blackPen);
     Rectangle(bitmap, rect.left, rect.top, rect.right, rect.bottom);
-    DrawSamplePage(*context, bitmap, rect, code);
+    DrawSamplePage(*context, bitmap, rect, code, dpi);
     if (settings.coverStyle != 0)
-        DrawCoverSheet(page, bitmap, rect, code, *context);
+        DrawCoverSheet(page, bitmap, rect, code, *context, dpi);
 
     BitBlt(surface, area.left, area.top, width, height, bitmap, 0, 0, SRCCOPY);
     g_painting = false;

@@ -113,11 +113,27 @@ CoverDateTime Now()
     return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
-void DrawSteps(HDC canvas, const CoverDrawing& drawing, RenderFonts& fonts)
+CoverFont ScaledFont(const CoverFont& font, int dpi)
 {
-    const RECT page = {drawing.page.left, drawing.page.top, drawing.page.right, drawing.page.bottom};
-    HPEN whitePen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
-    HPEN blackPen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    return {font.face, ScaleForDpi(font.height, dpi), ScaleForDpi(font.width, dpi), font.charset};
+}
+
+CanvasRect ScaledRect(const CanvasRect& rect, int dpi)
+{
+    return {ScaleForDpi(rect.left, dpi), ScaleForDpi(rect.top, dpi), ScaleForDpi(rect.right, dpi),
+            ScaleForDpi(rect.bottom, dpi)};
+}
+
+// Carries the layout out at dpi / 96 times its size.
+void DrawSteps(HDC canvas, const CoverDrawing& drawing, RenderFonts& fonts, int dpi)
+{
+    const auto S = [dpi](std::int32_t value) { return ScaleForDpi(value, dpi); };
+    const CanvasRect scaledPage = ScaledRect(drawing.page, dpi);
+    const RECT page = {scaledPage.left, scaledPage.top, scaledPage.right, scaledPage.bottom};
+    const int penWidth = S(1);
+    const int penStyle = penWidth > 1 ? PS_INSIDEFRAME : PS_SOLID;
+    HPEN whitePen = CreatePen(penStyle, penWidth, RGB(255, 255, 255));
+    HPEN blackPen = CreatePen(PS_SOLID, penWidth, RGB(0, 0, 0));
     HGDIOBJ firstPen = SelectObject(canvas, whitePen);
     HGDIOBJ firstBrush = SelectObject(canvas, GetStockObject(WHITE_BRUSH));
     Rectangle(canvas, page.left, page.top, page.right, page.bottom);
@@ -126,24 +142,26 @@ void DrawSteps(HDC canvas, const CoverDrawing& drawing, RenderFonts& fonts)
 
     for (const CoverStep& step : drawing.steps) {
         switch (step.kind) {
-        case CoverStepKind::TitleBox:
+        case CoverStepKind::TitleBox: {
+            const CanvasRect box = ScaledRect(step.box, dpi);
             SelectObject(canvas, whitePen);
             SelectObject(canvas, GetStockObject(BLACK_BRUSH));
-            Rectangle(canvas, step.box.left, step.box.top, step.box.right, step.box.bottom);
+            Rectangle(canvas, box.left, box.top, box.right, box.bottom);
             break;
+        }
         case CoverStepKind::Line:
             SelectObject(canvas, blackPen);
-            MoveToEx(canvas, step.line.fromX, step.line.fromY, nullptr);
-            LineTo(canvas, step.line.toX, step.line.toY);
+            MoveToEx(canvas, S(step.line.fromX), S(step.line.fromY), nullptr);
+            LineTo(canvas, S(step.line.toX), S(step.line.toY));
             break;
         case CoverStepKind::Text: {
             const CoverText& text = step.text;
-            fonts.Select(text.font);
+            fonts.Select(ScaledFont(text.font, dpi));
             SetTextAlign(canvas, (text.centered ? TA_CENTER : TA_LEFT) | TA_TOP);
             SetTextColor(canvas, text.white ? RGB(255, 255, 255) : RGB(0, 0, 0));
             if (text.opaque)
                 SetBkMode(canvas, OPAQUE);
-            ExtTextOutW(canvas, text.x, text.y, text.clipped ? ETO_CLIPPED : 0, text.clipped ? &page : nullptr,
+            ExtTextOutW(canvas, S(text.x), S(text.y), text.clipped ? ETO_CLIPPED : 0, text.clipped ? &page : nullptr,
                         Wide(text.text.c_str()), static_cast<UINT>(text.text.size()), nullptr);
             break;
         }
@@ -163,7 +181,8 @@ int ReadCoverStyleCount(const SheetContext& context)
     return ReadStyleCount(OpenCoverTemplateFile(context, file));
 }
 
-void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orientation, const SheetContext& context)
+void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orientation, const SheetContext& context,
+                      int dpi)
 {
     if (!CreateCanvas(target))
         return;
@@ -173,8 +192,17 @@ void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orient
         return;
     ReadCoverTemplate(OpenCoverTemplateFile(context, file), settings.coverStyle, *cover);
 
+    // The layout sees the page at its 96-DPI size.
+    auto* laidOut = new (std::nothrow) CoverSheetSettings(settings);
+    if (laidOut == nullptr) {
+        delete cover;
+        return;
+    }
+    for (std::int16_t& side : laidOut->previewPageRect)
+        side = static_cast<std::int16_t>(UnscaleForDpi(side, dpi));
+
     CoverInputs inputs = {};
-    inputs.settings = &settings;
+    inputs.settings = laidOut;
     inputs.orientation = orientation;
     inputs.japanese = IsJapanese(context.instance);
     inputs.now = Now();
@@ -186,19 +214,21 @@ void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orient
         RenderFonts fonts(g_canvas);
         MeasureContext measure = {g_canvas, &fonts};
         const CoverDrawing drawing = LayoutCoverSheet(inputs, *cover, {&measure, MeasureText});
-        DrawSteps(g_canvas, drawing, fonts);
+        DrawSteps(g_canvas, drawing, fonts, dpi);
     } catch (const std::bad_alloc&) {
         // Out of memory: the preview keeps what it showed.
     }
     RestoreDC(g_canvas, savedState);
     delete cover;
 
-    const CanvasRect page = CanvasPageRect(settings.previewPageRect);
+    const CanvasRect page = ScaledRect(CanvasPageRect(laidOut->previewPageRect), dpi);
+    delete laidOut;
     const std::int16_t* rect = settings.previewPageRect;
+    const int border = ScaleForDpi(1, dpi);
     SetStretchBltMode(target, HALFTONE);
     SetBrushOrgEx(target, 0, 0, nullptr);
-    StretchBlt(target, rect[0] + 1, rect[1] + 1, rect[2] - rect[0] - 1, rect[3] - rect[1] - 1, g_canvas, page.left,
-               page.top, page.right - page.left, page.bottom - page.top, SRCCOPY);
+    StretchBlt(target, rect[0] + border, rect[1] + border, rect[2] - rect[0] - border, rect[3] - rect[1] - border,
+               g_canvas, page.left, page.top, page.right - page.left, page.bottom - page.top, SRCCOPY);
 }
 
 void ReleaseRenderCanvas()

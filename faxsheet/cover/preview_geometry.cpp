@@ -101,14 +101,20 @@ ImagePlacement PlaceCoverImage(const ImagePlacementInput& input)
     placed.zoom = input.zoom;
     placed.zoomLimit = input.zoomLimit;
     const PreviewRect& page = input.page;
+    // The fixed measures, in preview units of this display.
+    const std::int32_t one = ScaleForDpi(1, input.dpi);
+    const std::int32_t two = ScaleForDpi(2, input.dpi);
+    const std::int32_t four = ScaleForDpi(4, input.dpi);
+    const double pixelsPerUnit =
+        input.dpi <= 0 || input.dpi == kBaseDpi ? kPixelsPerUnitAt100 : kPixelsPerUnitAt100 * kBaseDpi / input.dpi;
     const std::int64_t bw = std::abs(static_cast<std::int64_t>(input.width));
     const std::int64_t bh = std::abs(static_cast<std::int64_t>(input.height));
-    const std::int64_t freeWidth = std::int64_t{page.right} - page.left - 4;
-    const std::int64_t freeHeight = std::int64_t{page.bottom} - page.top - 4;
+    const std::int64_t freeWidth = std::int64_t{page.right} - page.left - four;
+    const std::int64_t freeHeight = std::int64_t{page.bottom} - page.top - four;
     if (bw <= 0 || bh <= 0 || freeWidth <= 0 || freeHeight <= 0)
         return placed;
 
-    auto scaled = [&](std::int64_t zoom, std::int64_t pixels) { return Truncate(zoom * pixels / kPixelsPerUnitAt100); };
+    auto scaled = [&](std::int64_t zoom, std::int64_t pixels) { return Truncate(zoom * pixels / pixelsPerUnit); };
     std::int64_t iw = scaled(placed.zoom, bw);
     std::int64_t ih = scaled(placed.zoom, bh);
     if (iw > freeWidth || ih > freeHeight) {
@@ -116,7 +122,7 @@ ImagePlacement PlaceCoverImage(const ImagePlacementInput& input)
             const bool byWidth = iw / freeWidth > ih / freeHeight;
             const std::int64_t room = byWidth ? freeWidth : freeHeight;
             const std::int64_t pixels = byWidth ? bw : bh;
-            placed.zoomLimit = Truncate(room * kPixelsPerUnitAt100 / pixels);
+            placed.zoomLimit = Truncate(room * pixelsPerUnit / pixels);
             if (placed.zoomLimit < INT32_MAX && scaled(std::int64_t{placed.zoomLimit} + 1, pixels) <= room)
                 ++placed.zoomLimit;
         }
@@ -134,19 +140,19 @@ ImagePlacement PlaceCoverImage(const ImagePlacementInput& input)
     std::int64_t y = page.top + PercentOf(freeHeight - ih, input.y);
     std::int64_t sw = bw, sh = bh;
     if (placed.zoom > 0) {
-        if (x + iw + 2 >= page.right) {
-            sw = Truncate((page.right - x) * kPixelsPerUnitAt100 / placed.zoom);
+        if (x + iw + two >= page.right) {
+            sw = Truncate((page.right - x) * pixelsPerUnit / placed.zoom);
             iw = scaled(placed.zoom, sw);
         }
-        if (y + ih + 2 >= page.bottom) {
-            sh = Truncate((page.bottom - y) * kPixelsPerUnitAt100 / placed.zoom);
+        if (y + ih + two >= page.bottom) {
+            sh = Truncate((page.bottom - y) * pixelsPerUnit / placed.zoom);
             ih = scaled(placed.zoom, sh);
         }
     }
     if (input.x > 0 && x == page.left)
-        x = page.left + 1;
+        x = page.left + one;
     if (input.y > 0 && y == page.top)
-        y = page.top + 1;
+        y = page.top + one;
 
     placed.drawn = iw > 0 && ih > 0;
     placed.x = Narrow(x);

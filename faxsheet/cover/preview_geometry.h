@@ -1,9 +1,13 @@
 // Geometry of the cover sheet preview: where the sheet goes in the preview,
 // where and how large the inserted image is drawn, and where a drag puts it.
-// Preview units are pixels of the preview bitmap.
+// Preview units are pixels of the preview bitmap; on a display of more than
+// 96 dots per inch the preview has more of them, and every fixed measure below
+// grows with it, so that the picture stays the same.
 #pragma once
 #include <cstdint>
 #include <optional>
+
+#include "faxsheet/base/dpi_scale.h"
 
 struct PreviewRect {
     std::int32_t left, top, right, bottom;
@@ -24,6 +28,7 @@ struct ImagePlacementInput {
     std::int32_t zoom;           // imageZoom, percent
     std::int32_t x, y;           // imageX, imageY, percent of the free room
     std::int32_t zoomLimit;      // 0: not yet computed for this image
+    std::int32_t dpi = kBaseDpi; // the preview's display resolution
 };
 
 struct ImagePlacement {
@@ -37,8 +42,10 @@ struct ImagePlacement {
 };
 
 // Places the image on the page at its zoom and position; at a zoom of 100
-// one preview unit shows 11.5 image pixels. An image that does not fit
-// lowers the zoom to the largest that fits (computed once per image).
+// one preview unit shows 11.5 image pixels at 96 DPI (and 11.5 * 96 / dpi
+// elsewhere, so that the image covers the same share of the page). An image
+// that does not fit lowers the zoom to the largest that fits (computed once
+// per image).
 ImagePlacement PlaceCoverImage(const ImagePlacementInput& input);
 
 // The X and Y percentages that put the image's grab point under the mouse at

@@ -4,8 +4,10 @@
 
 #include <iterator>
 
+#include "faxsheet/base/dpi_scale.h"
 #include "faxsheet/base/list_view_rows.h"
 #include "faxsheet/base/text_slots_win.h"
+#include "faxsheet/base/window_dpi.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
@@ -28,13 +30,54 @@ const ColumnRow kColumns[] = {
     {0, 0},  // the member's key, hidden
 };
 
+// The row images at `size` pixels: the 16-pixel art as it is at 96 DPI;
+// otherwise the 32-pixel art, made smaller with halftone where the display
+// needs less (and larger where it needs more).
+HIMAGELIST LoadListImages(HINSTANCE instance, int size)
+{
+    if (size == kImageWidth)
+        return ImageList_LoadImageW(instance, MAKEINTRESOURCEW(IDB_LIST_IMAGES), kImageWidth, kImageGrowth, CLR_NONE,
+                                    IMAGE_BITMAP, 0);
+    const bool large = size > kImageWidth;
+    auto art = static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(large ? IDB_LIST_IMAGES_LARGE : IDB_LIST_IMAGES),
+                                               IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (art == nullptr)
+        return nullptr;
+    BITMAP artSize = {};
+    GetObjectW(art, sizeof artSize, &artSize);
+    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24, LIST_IMAGE_COUNT, kImageGrowth);
+    HDC screen = GetDC(nullptr);
+    HDC source = CreateCompatibleDC(screen);
+    HDC target = CreateCompatibleDC(screen);
+    HBITMAP strip = CreateCompatibleBitmap(screen, size * LIST_IMAGE_COUNT, size);
+    ReleaseDC(nullptr, screen);
+    if (images != nullptr && source != nullptr && target != nullptr && strip != nullptr) {
+        HGDIOBJ firstSource = SelectObject(source, art);
+        HGDIOBJ firstTarget = SelectObject(target, strip);
+        SetStretchBltMode(target, HALFTONE);
+        SetBrushOrgEx(target, 0, 0, nullptr);
+        StretchBlt(target, 0, 0, size * LIST_IMAGE_COUNT, size, source, 0, 0, artSize.bmWidth, artSize.bmHeight,
+                   SRCCOPY);
+        SelectObject(source, firstSource);
+        SelectObject(target, firstTarget);
+        ImageList_Add(images, strip, nullptr);
+    }
+    if (strip != nullptr)
+        DeleteObject(strip);
+    if (target != nullptr)
+        DeleteDC(target);
+    if (source != nullptr)
+        DeleteDC(source);
+    DeleteObject(art);
+    return images;
+}
+
 } // namespace
 
 void SetUpListView(HWND list, HINSTANCE instance)
 {
-    HIMAGELIST images =
-        ImageList_LoadImageW(instance, MAKEINTRESOURCEW(IDB_LIST_IMAGES), kImageWidth, kImageGrowth, CLR_NONE,
-                             IMAGE_BITMAP, 0);
+    const int dpi = WindowDpi(list);
+    HIMAGELIST images = LoadListImages(instance, ScaleForDpi(kImageWidth, dpi));
     SendMessageW(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
     SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
 
@@ -44,7 +87,7 @@ void SetUpListView(HWND list, HINSTANCE instance)
             LoadStringW(instance, kColumns[column].titleId, title, kColumnTitleUnits);
         LVCOLUMNW description = {};
         description.mask = LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        description.cx = kColumns[column].width;
+        description.cx = ScaleForDpi(kColumns[column].width, dpi);
         description.pszText = title;
         description.iSubItem = column;
         SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&description));

@@ -17,6 +17,10 @@
 #define IDB_LIST_IMAGES                 3900  /* 80 x 16, five 16 x 16 list images */
 #define IDB_PAGE_PORTRAIT               3901  /* 97 x 127, printed page upright */
 #define IDB_PAGE_LANDSCAPE              3902  /* 127 x 97, printed page sideways */
+/* The same drawn again at twice the size, for displays above 96 DPI */
+#define IDB_LIST_IMAGES_LARGE           3903  /* 160 x 32, five 32 x 32 list images */
+#define IDB_PAGE_PORTRAIT_LARGE         3904  /* 194 x 254 */
+#define IDB_PAGE_LANDSCAPE_LARGE        3905  /* 254 x 194 */
 
 /* Images of IDB_LIST_IMAGES, by position */
 #define LIST_IMAGE_GROUP_OPEN           0

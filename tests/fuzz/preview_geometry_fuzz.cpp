@@ -56,6 +56,7 @@ void PlaceImage(FuzzedDataProvider& input)
     image.x = input.ConsumeIntegral<std::int32_t>();
     image.y = input.ConsumeIntegral<std::int32_t>();
     image.zoomLimit = input.ConsumeIntegral<std::int32_t>();
+    image.dpi = input.ConsumeIntegral<std::int32_t>();
     const ImagePlacement placed = PlaceCoverImage(image);
     FUZZ_CHECK(placed.zoom == image.zoom || (placed.zoomLowered && placed.zoom == placed.zoomLimit));
     FUZZ_CHECK(!placed.zoomLowered || placed.zoomLimit < 400);

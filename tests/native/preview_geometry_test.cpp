@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 namespace {
 
@@ -176,3 +177,60 @@ TEST(PreviewGeometry, ADragPutsTheGrabPointUnderTheMouse)
 }
 
 }  // namespace
+
+// On a display of 144 or 192 DPI the page is larger by the display's scale,
+// and so is the image on it: the same share of the page, the same zoom limit.
+TEST(PreviewGeometry, TheImageCoversTheSameShareOfThePageAtEveryDpi)
+{
+    const PreviewRect page96 = {10, 10, 114, 144};
+    struct Case {
+        const char* what;
+        std::int32_t width, height, zoom, x, y;
+    } cases[] = {
+        {"small image, zoom 100, top-left", 230, 115, 100, 0, 0},
+        {"zoom 250, centred", 230, 115, 250, 50, 50},
+        {"bottom-right corner", 230, 115, 150, 100, 100},
+        {"too large: the zoom is lowered", 1150, 575, 400, 30, 70},
+        {"tall image lowered by its height", 100, 2990, 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ImagePlacementInput at96 = {page96, c.width, c.height, c.zoom, c.x, c.y, 0};
+        const ImagePlacement expected = PlaceCoverImage(at96);
+        for (std::int32_t dpi : {144, 192}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(dpi) + " DPI");
+            ImagePlacementInput input = at96;
+            input.page = {ScaleForDpi(page96.left, dpi), ScaleForDpi(page96.top, dpi),
+                          ScaleForDpi(page96.right, dpi), ScaleForDpi(page96.bottom, dpi)};
+            input.dpi = dpi;
+            const ImagePlacement placed = PlaceCoverImage(input);
+            EXPECT_EQ(placed.drawn, expected.drawn);
+            EXPECT_EQ(placed.zoom, expected.zoom);
+            EXPECT_EQ(placed.zoomLowered, expected.zoomLowered);
+            EXPECT_NEAR(placed.zoomLimit, expected.zoomLimit, 1);
+            EXPECT_NEAR(UnscaleForDpi(placed.x, dpi), expected.x, 1);
+            EXPECT_NEAR(UnscaleForDpi(placed.y, dpi), expected.y, 1);
+            EXPECT_NEAR(UnscaleForDpi(placed.width, dpi), expected.width, 1);
+            EXPECT_NEAR(UnscaleForDpi(placed.height, dpi), expected.height, 1);
+            EXPECT_NEAR(placed.sourceWidth, expected.sourceWidth, 12);
+        }
+    }
+}
+
+TEST(DpiScale, ScalesAndRoundsAsMulDiv)
+{
+    struct Case {
+        std::int32_t value, dpi, scaled;
+    } cases[] = {
+        {16, 96, 16}, {16, 120, 20}, {16, 144, 24}, {16, 192, 32}, {100, 144, 150},
+        {1, 144, 2},      // 1.5 rounds away from zero
+        {-1, 144, -2},    // on both sides
+        {5, 120, 6},      // 6.25
+        {7, 0, 7},        // no resolution: as at 96
+        {INT32_MAX, 192, INT32_MAX},  // clamped, not wrapped
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleForDpi(c.value, c.dpi), c.scaled) << c.value << " at " << c.dpi;
+    EXPECT_EQ(UnscaleForDpi(32, 192), 16);
+    EXPECT_EQ(UnscaleForDpi(3, 192), 2);  // 1.5
+    EXPECT_EQ(UnscaleForDpi(-3, 192), -2);
+}

@@ -37,7 +37,7 @@ const ControlRow kControls[] = {
     {3830, 3602, L"Button", 140, 10, 215, 40},  // group box
     {3830, 3604, L"ComboBox", 215, 25, 133, 50},  // drop-down list with vertical scroll bar
     {3830, 3605, L"Button", 140, 55, 215, 75},  // group box
-    {3830, 3606, L"Button", 146, 55, 54, 8},  // automatic check box, starts a group
+    {3830, 3606, L"Button", 146, 55, 58, 8},  // automatic check box, starts a group
     {3830, 3607, L"Static", 165, 73, 36, 8},  // label
     {3830, 3608, L"Edit", 215, 73, 116, 12},  // edit, read-only
     {3830, 3615, L"Button", 333, 73, 16, 12},  // push button
