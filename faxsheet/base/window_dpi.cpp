@@ -4,8 +4,11 @@
 
 int WindowDpi(HWND window)
 {
+    // Looked up at every call: a function-local static would make the C++
+    // runtime set up a lock for its first use, which a library that is loaded
+    // and unloaded again would leave behind each time.
     using DpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+    const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
     if (dpiForWindow != nullptr && window != nullptr) {
         const UINT dpi = dpiForWindow(window);
