@@ -10,6 +10,7 @@
 // run, with Wine's own help control disabled, is for HelpWithoutControl.
 #include "faxsheet/resources/faxsheet_ids.h"
 #include "tests/windows/help_recorder.h"
+#include "tests/windows/help_server.h"
 #include "tests/windows/sheet_fixture.h"
 
 #include <fstream>
@@ -22,27 +23,6 @@ constexpr int kCoverPage = 1;
 constexpr char kDriverFolder[] = "C:\\fax\\driver\\";
 constexpr wchar_t kHelpFile[] = L"C:\\fax\\driver\\" FAX_MODEL_PREFIX L"ML.CHM";
 constexpr wchar_t kPopupFile[] = L"C:\\fax\\driver\\" FAX_MODEL_PREFIX L"ML.CHM::/POPTEXT.txt";
-constexpr wchar_t kHelpServerKey[] = L"CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32";
-
-std::optional<std::wstring> RegisteredHelpServer()
-{
-    wchar_t path[1024] = {};
-    DWORD size = sizeof path;
-    if (RegGetValueW(HKEY_CLASSES_ROOT, kHelpServerKey, nullptr, RRF_RT_REG_SZ, nullptr, path, &size) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
-    return std::wstring(path);
-}
-
-void RegisterHelpServer(const std::optional<std::wstring>& path, DWORD type = REG_SZ)
-{
-    if (!path) {
-        RegDeleteKeyValueW(HKEY_CLASSES_ROOT, kHelpServerKey, nullptr);
-        return;
-    }
-    RegSetKeyValueW(HKEY_CLASSES_ROOT, kHelpServerKey, nullptr, type, path->c_str(),
-                    static_cast<DWORD>((path->size() + 1) * sizeof(wchar_t)));
-}
 
 class HelpTest : public SheetTest {
 protected:

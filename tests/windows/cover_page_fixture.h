@@ -4,6 +4,7 @@
 #pragma once
 #include "tests/windows/sheet_fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -67,6 +68,17 @@ inline void WriteBitmap(const std::wstring& path, int width, int height, std::ui
     harness::WriteFileBytes(path, bytes);
 }
 
+// "CoverPagePout" as the sheet saved it; zeros when it is missing or not of
+// the record's size.
+inline CoverSheetSettings ReadSavedCover(const std::wstring& prefix)
+{
+    CoverSheetSettings record = ZeroRecord<CoverSheetSettings>();
+    const auto bytes = harness::ReadValue(prefix, L"CoverPagePout");
+    if (bytes && bytes->size() == sizeof record)
+        std::memcpy(&record, bytes->data(), sizeof record);
+    return record;
+}
+
 class CoverPageTest : public SheetTest {
 protected:
     void SetUp() override
@@ -94,12 +106,9 @@ protected:
     void StoreSaved() { harness::WriteValue(prefix, L"CoverPagePout", harness::BytesOf(saved)); }
     CoverSheetSettings ReadSaved()
     {
-        CoverSheetSettings record = ZeroRecord<CoverSheetSettings>();
         const auto bytes = harness::ReadValue(prefix, L"CoverPagePout");
-        EXPECT_TRUE(bytes.has_value() && bytes->size() == sizeof record);
-        if (bytes && bytes->size() == sizeof record)
-            std::memcpy(&record, bytes->data(), sizeof record);
-        return record;
+        EXPECT_TRUE(bytes.has_value() && bytes->size() == sizeof(CoverSheetSettings));
+        return ReadSavedCover(prefix);
     }
     // Shows the cover page and runs `drive` on it; then a typed destination
     // and OK (the destination page refuses OK without recipients).
@@ -182,4 +191,19 @@ inline Capture CapturePreview(HWND page)
     DeleteDC(memory);
     ReleaseDC(page, window);
     return capture;
+}
+
+// The preview once it is on the screen: the page is painted and captured until
+// more than `whitePixels` pixels of it are white (its miniature reaches the
+// screen in one piece: once its white page shows, so does the image), for up
+// to two seconds.
+inline Capture CaptureShownPreview(HWND page, long whitePixels = 100)
+{
+    Capture preview;
+    ui::PaintNow(page);
+    ui::WaitUntil([&] {
+        preview = CapturePreview(page);
+        return std::count(preview.pixels.begin(), preview.pixels.end(), RGB(255, 255, 255)) > whitePixels;
+    }, 2000);
+    return preview;
 }

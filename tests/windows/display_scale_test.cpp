@@ -226,14 +226,9 @@ protected:
         Capture picture;
         WithCoverPage([&](HWND, HWND page) {
             dpi = DisplayDpi(page);
-            // A window just shown may not be on the screen yet: wait until
-            // the preview shows its page.
-            ui::WaitUntil([&] {
-                ui::PaintNow(page);
-                picture = CapturePreview(page);
-                return std::count(picture.pixels.begin(), picture.pixels.end(), RGB(255, 255, 255)) >
-                       static_cast<long>(picture.pixels.size() / 10);
-            });
+            // A tenth of the area white: the whole page is on the screen.
+            const RECT area = PreviewArea(page);
+            picture = CaptureShownPreview(page, (area.right - area.left) * (area.bottom - area.top) / 10);
         });
         savedRecord = ReadSaved();
         return picture;

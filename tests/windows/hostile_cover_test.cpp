@@ -40,14 +40,7 @@ protected:
     }
     std::wstring TemplatePath() const { return driverFolder + prefix + L"CP.INI"; }
     std::wstring ImagePath() const { return driverFolder + L"image.bmp"; }
-    CoverSheetSettings ReadSaved() const
-    {
-        CoverSheetSettings record = ZeroRecord<CoverSheetSettings>();
-        const auto bytes = harness::ReadValue(prefix, L"CoverPagePout");
-        if (bytes && bytes->size() == sizeof record)
-            std::memcpy(&record, bytes->data(), sizeof record);
-        return record;
-    }
+    CoverSheetSettings ReadSaved() const { return ReadSavedCover(prefix); }
 
     std::wstring driverFolder;
 };
@@ -236,14 +229,7 @@ TEST_F(HostileCoverTest, BitmapsOfEveryShapeAreDrawnOrRefusedAndTheSheetSaves)
         Capture preview;
         const INT_PTR result = OpenSheet([&](HWND sheet) {
             ui::SelectSheetPage(sheet, kCoverPage);
-            HWND page = ui::SheetPage(sheet, kCoverPage);
-            ui::PaintNow(page);
-            // The miniature reaches the screen in one piece: once its white page
-            // shows, so does the image.
-            ui::WaitUntil([&] {
-                preview = CapturePreview(page);
-                return std::count(preview.pixels.begin(), preview.pixels.end(), RGB(255, 255, 255)) > 100;
-            }, 2000);
+            preview = CaptureShownPreview(ui::SheetPage(sheet, kCoverPage));
             ui::SelectSheetPage(sheet, 0);
             harness::ConfirmWithTypedDestination(sheet);
         });

@@ -11,6 +11,7 @@
 // the whole run, as a print host holds them: what they set up once per load
 // of their own is theirs, not the sheet's.
 #include "tests/windows/cover_page_fixture.h"
+#include "tests/windows/help_server.h"
 
 #include <uxtheme.h>
 
@@ -33,7 +34,6 @@ constexpr int kCheckEvery = 25;
 // More than the INI files that Wine keeps parsed at once (ten).
 constexpr int kCachedProfiles = 16;
 
-constexpr wchar_t kHelpServerKey[] = L"CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32";
 // A second model: the same DLL under another name, so another prefix.
 constexpr wchar_t kOtherModel[] = L"BX200";
 
@@ -46,26 +46,6 @@ const wchar_t* const kHostLibraries[] = {
     L"comctl32.dll", L"comdlg32.dll", L"shell32.dll", L"msvfw32.dll",
 };
 constexpr wchar_t kHelpControlName[] = L"unload_help_control.dll";
-
-std::optional<std::wstring> RegisteredHelpServer()
-{
-    wchar_t path[1024] = {};
-    DWORD size = sizeof path;
-    if (RegGetValueW(HKEY_CLASSES_ROOT, kHelpServerKey, nullptr, RRF_RT_REG_SZ, nullptr, path, &size) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
-    return std::wstring(path);
-}
-
-void RegisterHelpServer(const std::optional<std::wstring>& path)
-{
-    if (!path) {
-        RegDeleteKeyValueW(HKEY_CLASSES_ROOT, kHelpServerKey, nullptr);
-        return;
-    }
-    RegSetKeyValueW(HKEY_CLASSES_ROOT, kHelpServerKey, nullptr, REG_SZ, path->c_str(),
-                    static_cast<DWORD>((path->size() + 1) * sizeof(wchar_t)));
-}
 
 bool LooksRed(COLORREF colour)
 {
