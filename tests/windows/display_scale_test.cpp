@@ -4,6 +4,7 @@
 // The run at 96 DPI leaves its preview in dpi-previews/ beside the program;
 // the runs at the other scales compare theirs with it.
 #include "tests/windows/cover_page_fixture.h"
+#include "tests/windows/display_dpi.h"
 
 #include <commctrl.h>
 
@@ -31,19 +32,6 @@ constexpr double kTitleMatchingShare = 0.80;
 // DPI the dialog is 1.92 times as tall as at 96 (its font is 21 pixels high,
 // not 22), so the image stands a few per cent larger on the page.
 constexpr int kRectangleTolerance = 2;
-
-int DisplayDpi(HWND window)
-{
-    using DpiForWindow = UINT(WINAPI*)(HWND);
-    const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (dpiForWindow != nullptr && dpiForWindow(window) > 0)
-        return static_cast<int>(dpiForWindow(window));
-    HDC surface = GetDC(window);
-    const int dpi = GetDeviceCaps(surface, LOGPIXELSX);
-    ReleaseDC(window, surface);
-    return dpi;
-}
 
 // Where a preview of another scale puts what the 96-DPI preview shows: the
 // page rectangles of the two previews are matched, side by side.
@@ -225,7 +213,7 @@ protected:
     {
         Capture picture;
         WithCoverPage([&](HWND, HWND page) {
-            dpi = DisplayDpi(page);
+            dpi = display_dpi::DisplayDpi(page);
             // A tenth of the area white: the whole page is on the screen.
             const RECT area = PreviewArea(page);
             picture = CaptureShownPreview(page, (area.right - area.left) * (area.bottom - area.top) / 10);
@@ -239,7 +227,7 @@ TEST_F(DisplayScaleTest, ListColumnsAndRowImagesGrowWithTheDisplay)
 {
     OpenSheet([&](HWND sheet) {
         HWND page = ui::SheetPage(sheet, 0);
-        const int dpi = DisplayDpi(page);
+        const int dpi = display_dpi::DisplayDpi(page);
         std::printf("display: %d DPI\n", dpi);
         for (int listId : {IDC_DEST_USER_LIST, IDC_DEST_DESTINATION_LIST}) {
             SCOPED_TRACE("list " + std::to_string(listId) + " at " + std::to_string(dpi) + " DPI");

@@ -28,6 +28,8 @@
 // the size it needs and the room it has.
 #include "tests/windows/text_fit.h"
 
+#include "tests/windows/display_dpi.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
@@ -36,12 +38,6 @@
 namespace text_fit {
 
 namespace {
-
-template <typename Function>
-Function User32Function(const char* name)
-{
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
 
 std::wstring ClassOf(HWND window)
 {
@@ -103,8 +99,8 @@ TextRoom RoomOf(HWND control, HDC dc, UINT dpi)
     switch (style & BS_TYPEMASK) {
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON:
-        room.room.cx -= 2 * (SystemMetricForDpi(SM_CXEDGE, dpi) + 1);
-        room.room.cy -= 2 * (SystemMetricForDpi(SM_CYEDGE, dpi) + 1);
+        room.room.cx -= 2 * (display_dpi::SystemMetricForDpi(SM_CXEDGE, dpi) + 1);
+        room.room.cy -= 2 * (display_dpi::SystemMetricForDpi(SM_CYEDGE, dpi) + 1);
         break;
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
@@ -112,7 +108,7 @@ TextRoom RoomOf(HWND control, HDC dc, UINT dpi)
     case BS_AUTO3STATE:
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
-        room.room.cx -= SystemMetricForDpi(SM_CXMENUCHECK, dpi) + halfCharacter + 1;
+        room.room.cx -= display_dpi::SystemMetricForDpi(SM_CXMENUCHECK, dpi) + halfCharacter + 1;
         break;
     case BS_GROUPBOX:
         room.room.cx -= 2 * halfCharacter;
@@ -128,37 +124,6 @@ TextRoom RoomOf(HWND control, HDC dc, UINT dpi)
 }
 
 }  // namespace
-
-UINT ExpectedDpi()
-{
-    const char* dpi = std::getenv("FAX_DPI");
-    return dpi != nullptr && *dpi != '\0' ? static_cast<UINT>(std::atoi(dpi)) : 96;
-}
-
-UINT SystemDpi()
-{
-    static const auto function = User32Function<UINT(WINAPI*)()>("GetDpiForSystem");
-    return function != nullptr ? function() : 0;
-}
-
-UINT WindowDpi(HWND window)
-{
-    static const auto function = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
-    return function != nullptr ? function(window) : 0;
-}
-
-int ThreadAwareness()
-{
-    static const auto context = User32Function<HANDLE(WINAPI*)()>("GetThreadDpiAwarenessContext");
-    static const auto awareness = User32Function<int(WINAPI*)(HANDLE)>("GetAwarenessFromDpiAwarenessContext");
-    return context != nullptr && awareness != nullptr ? awareness(context()) : -1;
-}
-
-int SystemMetricForDpi(int index, UINT dpi)
-{
-    static const auto function = User32Function<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
-    return function != nullptr ? function(index, dpi) : MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), 96);
-}
 
 std::vector<Finding> TextsThatDoNotFit(HWND dialog, const std::wstring& dialogName, const std::wstring& language,
                                        UINT dpi)

@@ -8,17 +8,6 @@
 
 namespace text_fit {
 
-// The DPI this run's prefix was set to: FAX_DPI, 96 without it.
-UINT ExpectedDpi();
-
-// The DPI functions of newer Windows, looked up at run time (the build
-// targets Windows 7): 0 when the system lacks them.
-UINT SystemDpi();
-UINT WindowDpi(HWND window);
-// The thread's DPI awareness: 0 unaware, 1 system, 2 per monitor; -1 unknown.
-int ThreadAwareness();
-int SystemMetricForDpi(int index, UINT dpi);
-
 // A text that does not fit: where, what, and the two sizes in pixels.
 struct Finding {
     std::wstring dialog;

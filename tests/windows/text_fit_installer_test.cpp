@@ -9,6 +9,7 @@
 
 #include "portwise/resources/portwise_resources.h"
 #include "tests/windows/sheet_harness.h"
+#include "tests/windows/display_dpi.h"
 #include "tests/windows/text_fit.h"
 
 namespace {
@@ -69,7 +70,7 @@ std::wstring LanguageName(LANGID language)
 
 TEST(TextFitInstaller, EveryTextOfEveryDialogFitsInEveryLanguage)
 {
-    const UINT dpi = text_fit::ExpectedDpi();
+    const UINT dpi = display_dpi::ExpectedDpi();
     HMODULE module = LoadLibraryExW((harness::ProgramFolder() + L"Portwise.dll").c_str(), nullptr,
                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module, nullptr);

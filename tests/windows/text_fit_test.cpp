@@ -8,11 +8,12 @@
 
 #include "tests/support/ui_driver.h"
 #include "tests/windows/cover_page_fixture.h"
+#include "tests/windows/display_dpi.h"
 #include "tests/windows/text_fit.h"
 
 namespace {
 
-using text_fit::ExpectedDpi;
+using display_dpi::ExpectedDpi;
 
 // The prefix runs at the DPI the registration asks for, and the program sees
 // it unscaled: the program's manifest declares it DPI-aware per monitor.
@@ -23,11 +24,11 @@ TEST(TextFitDisplay, RunsAtTheRequestedDpi)
     EXPECT_EQ(static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX)), dpi);
     EXPECT_EQ(static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY)), dpi);
     ReleaseDC(nullptr, screen);
-    EXPECT_EQ(text_fit::SystemDpi(), dpi);
-    EXPECT_EQ(text_fit::ThreadAwareness(), 2);  // per monitor
+    EXPECT_EQ(display_dpi::SystemDpi(), dpi);
+    EXPECT_EQ(display_dpi::ThreadAwareness(), 2);  // per monitor
     HWND window = CreateWindowW(L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(text_fit::WindowDpi(window), dpi);
+    EXPECT_EQ(display_dpi::WindowDpi(window), dpi);
     DestroyWindow(window);
 }
 
