@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "faxsheet/destinations/recipient_array.h"
+#include "faxsheet/core/recipient_array.h"
 
 namespace bench {
 

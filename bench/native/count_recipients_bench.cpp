@@ -6,7 +6,7 @@
 #include "bench/native/address_book.h"
 #include "bench/native/plain_membership.h"
 #include "bench/native/verify.h"
-#include "faxsheet/destinations/recipient_array.h"
+#include "faxsheet/core/recipient_array.h"
 
 namespace {
 

@@ -14,6 +14,8 @@ static_assert(offsetof(CountRecord, userCount) == 4);
 static_assert(offsetof(CountRecord, groupCount) == 6);
 
 constexpr std::size_t kDriverFolderBytes = 260;
+// The driver folder once read from the ANSI code page, with its terminator.
+constexpr std::size_t kDriverFolderUnits = 260;
 
 // "DriverPath" (written by the host): 388 bytes.
 struct DriverPathRecord {

@@ -4,7 +4,7 @@
 #include "faxsheet/base/model_prefix_win.h"
 #include "faxsheet/base/record_counts.h"
 #include "faxsheet/base/settings_store.h"
-#include "faxsheet/destinations/sort_keys.h"
+#include "faxsheet/base/sort_keys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,6 +39,21 @@ void FormatSettingsKey(const SheetContext* context, wchar_t (&key)[128])
 {
     _snwprintf(key, 128, L"SoftWare\\VIZUV\\%ls", context->modelPrefix);
     key[127] = 0;
+}
+
+RecipientSources RecipientSourcesOf(const SheetContext& context)
+{
+    RecipientSources sources = {};
+    sources.chosenStorage = context.destinationUsers;
+    sources.chosenStorageBytes = BlockSize(context.destinationUsers);
+    sources.chosenCount = context.destinationUserCount;
+    sources.typed = context.typedDestinations;
+    sources.typedCount = context.typedDestinationCount;
+    sources.available = context.availableUsers;
+    sources.availableCount = context.availableUserCount;
+    sources.groups = context.destinationGroups;
+    sources.groupCount = context.destinationGroupCount;
+    return sources;
 }
 
 void AttachSheetContext(HWND page, const PROPSHEETPAGEW* description)

@@ -14,12 +14,12 @@
 #include "faxsheet/base/model_prefix.h"
 #include "faxsheet/base/page_controls.h"
 #include "faxsheet/base/settings_records.h"
+#include "faxsheet/core/recipient_array.h"
 
 struct SortKeyCache;
 
 constexpr int kDestinationPageIndex = 0;
 constexpr int kCoverPageIndex = 1;
-constexpr std::size_t kDriverFolderUnits = 260;
 
 struct SheetContext {
     HINSTANCE instance;
@@ -74,6 +74,9 @@ bool OpenSheetContext(SheetContext* context);
 
 // Frees everything the context holds, and the context itself.
 void ReleaseSheetContext(SheetContext* context);
+
+// The destination list's record arrays as the recipient assembly reads them.
+RecipientSources RecipientSourcesOf(const SheetContext& context);
 
 // "SoftWare\VIZUV\<prefix>", the key of our registry values below HKCU.
 void FormatSettingsKey(const SheetContext* context, wchar_t (&key)[128]);

@@ -3,9 +3,9 @@
 #include "faxsheet/base/failure_trace.h"
 #include "faxsheet/base/heap_block.h"
 #include "faxsheet/base/settings_store.h"
+#include "faxsheet/core/recipient_array_win.h"
 #include "faxsheet/core/save_lock.h"
 #include "faxsheet/core/sheet_context.h"
-#include "faxsheet/destinations/recipient_array_win.h"
 
 #include <cwchar>
 #include <vector>
@@ -92,7 +92,7 @@ bool SaveSheetResults(SheetContext* context)
                context->modelPrefix);
     recipientPath[sizeof recipientPath / sizeof recipientPath[0] - 1] = 0;
 
-    UserRecord* recipients = BuildRecipientArray(context);
+    UserRecord* recipients = BuildRecipientArray(RecipientSourcesOf(*context), *context->counts);
     if (recipients == nullptr) {
         TraceFailure(L"make the recipient list", ERROR_NOT_ENOUGH_MEMORY);
         return false;

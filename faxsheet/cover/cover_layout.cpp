@@ -5,7 +5,7 @@
 
 #include "faxsheet/base/replace_all.h"
 #include "faxsheet/base/text_slots.h"
-#include "faxsheet/destinations/group_member_set.h"
+#include "faxsheet/core/group_member_set.h"
 
 namespace {
 

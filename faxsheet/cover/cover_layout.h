@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "faxsheet/base/cover_settings.h"
+#include "faxsheet/core/recipient_array.h"
 #include "faxsheet/cover/cover_template.h"
-#include "faxsheet/destinations/recipient_array.h"
 
 struct CanvasRect {
     std::int32_t left, top, right, bottom;

@@ -16,6 +16,7 @@
 #include "faxsheet/cover/cover_controls.h"
 #include "faxsheet/cover/cover_preview.h"
 #include "faxsheet/cover/cover_renderer.h"
+#include "faxsheet/cover/cover_template_win.h"
 #include "faxsheet/cover/sender_dialog.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
@@ -123,7 +124,9 @@ void InitCoverPage(HWND page)
     }
 
     HWND styles = CoverControl(page, IDC_COVER_STYLE);
-    const int count = ReadCoverStyleCount(*context);
+    wchar_t templatePath[kCoverTemplatePathUnits];
+    FormatCoverTemplatePath(context->driverFolder, context->modelPrefix, templatePath);
+    const int count = ReadCoverStyleCount(templatePath);
     // "No Cover Sheet" is always there, whatever count the template gives.
     // The list updates its scroll range once, after the last row.
     SendMessageW(styles, WM_SETREDRAW, FALSE, 0);

@@ -12,6 +12,7 @@
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_controls.h"
 #include "faxsheet/cover/cover_renderer.h"
+#include "faxsheet/cover/cover_template_win.h"
 #include "faxsheet/cover/preview_geometry.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
@@ -226,7 +227,11 @@ void DrawCoverSheet(HWND page, HDC bitmap, const RECT& sheet, int code, SheetCon
     HBITMAP cornerBitmap = CreateCompatibleBitmap(bitmap, block, block);
     HGDIOBJ first = SelectObject(corner, cornerBitmap);
     BitBlt(corner, 0, 0, block, block, bitmap, sheet.right - block, sheet.bottom - block, SRCCOPY);
-    RenderCoverSheet(bitmap, settings, code, context, dpi);
+    wchar_t templatePath[kCoverTemplatePathUnits];
+    FormatCoverTemplatePath(context.driverFolder, context.modelPrefix, templatePath);
+    const CoverSheetContent content = {context.instance, templatePath, RecipientSourcesOf(context),
+                                       context.recipientCount};
+    RenderCoverSheet(bitmap, settings, code, content, dpi);
     if (settings.imageEnabled != 0 && settings.imagePath[0] != 0)
         DrawCoverImage(page, bitmap, context, dpi);
     BitBlt(bitmap, sheet.right - block, sheet.bottom - block, block, block, corner, 0, 0, SRCCOPY);

@@ -5,10 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "faxsheet/core/sheet_context.h"
+#include "faxsheet/base/settings_records.h"
 #include "faxsheet/cover/cover_layout.h"
 #include "faxsheet/cover/cover_template_win.h"
-#include "faxsheet/destinations/recipient_array_win.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
@@ -175,14 +174,14 @@ void DrawSteps(HDC canvas, const CoverDrawing& drawing, RenderFonts& fonts, int 
 
 } // namespace
 
-int ReadCoverStyleCount(const SheetContext& context)
+int ReadCoverStyleCount(const wchar_t* templatePath)
 {
     CoverTemplateFile file;
-    return ReadStyleCount(OpenCoverTemplateFile(context, file));
+    return ReadStyleCount(OpenCoverTemplateFile(templatePath, file));
 }
 
-void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orientation, const SheetContext& context,
-                      int dpi)
+void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orientation,
+                      const CoverSheetContent& content, int dpi)
 {
     if (!CreateCanvas(target))
         return;
@@ -190,7 +189,7 @@ void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orient
     auto* cover = new (std::nothrow) CoverTemplate;
     if (cover == nullptr)
         return;
-    ReadCoverTemplate(OpenCoverTemplateFile(context, file), settings.coverStyle, *cover);
+    ReadCoverTemplate(OpenCoverTemplateFile(content.templatePath, file), settings.coverStyle, *cover);
 
     // The layout sees the page at its 96-DPI size.
     auto* laidOut = new (std::nothrow) CoverSheetSettings(settings);
@@ -204,10 +203,10 @@ void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orient
     CoverInputs inputs = {};
     inputs.settings = laidOut;
     inputs.orientation = orientation;
-    inputs.japanese = IsJapanese(context.instance);
+    inputs.japanese = IsJapanese(content.strings);
     inputs.now = Now();
-    inputs.destinations = RecipientSourcesOf(context);
-    inputs.recipientCount = context.recipientCount;
+    inputs.destinations = content.recipients;
+    inputs.recipientCount = content.recipientCount;
 
     const int savedState = SaveDC(g_canvas);
     try {

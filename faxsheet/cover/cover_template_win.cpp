@@ -1,5 +1,6 @@
 #include "faxsheet/cover/cover_template_win.h"
 
+#include <windows.h>
 #include <winternl.h>
 
 #include <cwchar>
@@ -99,11 +100,16 @@ void ReadProfileText(void* context, const char16_t* section, const char16_t* key
 
 } // namespace
 
-TemplateSource OpenCoverTemplateFile(const SheetContext& context, CoverTemplateFile& file)
+void FormatCoverTemplatePath(const wchar_t* driverFolder, const wchar_t* modelPrefix,
+                             wchar_t (&path)[kCoverTemplatePathUnits])
 {
-    const std::size_t units = sizeof file.path / sizeof file.path[0];
-    _snwprintf(file.path, units, L"%ls%lsCP.INI", context.driverFolder, context.modelPrefix);
-    file.path[units - 1] = 0;
+    _snwprintf(path, kCoverTemplatePathUnits, L"%ls%lsCP.INI", driverFolder, modelPrefix);
+    path[kCoverTemplatePathUnits - 1] = 0;
+}
+
+TemplateSource OpenCoverTemplateFile(const wchar_t* path, CoverTemplateFile& file)
+{
+    lstrcpynW(file.path, path != nullptr ? path : L"", static_cast<int>(kCoverTemplatePathUnits));
     file.sections.clear();
     return {&file, ReadProfileNumber, ReadProfileText};
 }

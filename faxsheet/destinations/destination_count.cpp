@@ -4,7 +4,6 @@
 
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/destinations/destination_lists.h"
-#include "faxsheet/destinations/recipient_array_win.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 void UpdateDestinationCount(HWND page, SheetContext* context)

@@ -10,11 +10,11 @@
 #include "faxsheet/base/record_arrays.h"
 #include "faxsheet/base/replace_all.h"
 #include "faxsheet/base/text_slots_win.h"
+#include "faxsheet/core/group_member_set.h"
+#include "faxsheet/core/group_membership.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/destinations/destination_count.h"
 #include "faxsheet/destinations/destination_lists.h"
-#include "faxsheet/destinations/group_member_set.h"
-#include "faxsheet/destinations/group_membership.h"
 #include "faxsheet/destinations/list_sorting.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "faxsheet/base/sort_keys.h"
 #include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/destinations/destination_lists.h"
 #include "faxsheet/destinations/list_order.h"
-#include "faxsheet/destinations/sort_keys.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 namespace {

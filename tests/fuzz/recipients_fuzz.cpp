@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "faxsheet/base/address_records.h"
-#include "faxsheet/destinations/group_member_set.h"
-#include "faxsheet/destinations/group_membership.h"
-#include "faxsheet/destinations/list_order.h"
-#include "faxsheet/destinations/recipient_array.h"
 #include "faxsheet/base/record_arrays.h"
 #include "faxsheet/base/record_counts.h"
+#include "faxsheet/core/group_member_set.h"
+#include "faxsheet/core/group_membership.h"
+#include "faxsheet/core/recipient_array.h"
+#include "faxsheet/destinations/list_order.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/native/test_records.h"
 

@@ -1,5 +1,5 @@
-#include "faxsheet/destinations/group_membership.h"
-#include "faxsheet/destinations/group_member_set.h"
+#include "faxsheet/core/group_membership.h"
+#include "faxsheet/core/group_member_set.h"
 
 #include <cstring>
 #include <memory>

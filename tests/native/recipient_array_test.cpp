@@ -1,4 +1,4 @@
-#include "faxsheet/destinations/recipient_array.h"
+#include "faxsheet/core/recipient_array.h"
 
 #include <gtest/gtest.h>
 

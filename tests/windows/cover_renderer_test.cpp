@@ -11,13 +11,13 @@
 #include <string>
 
 #include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/record_arrays.h"
 #include "faxsheet/base/settings_store.h"
 #include "faxsheet/base/text_slots.h"
 #include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/cover_template_win.h"
-#include "faxsheet/base/record_arrays.h"
 #include "tests/support/gdi_objects.h"
 
 namespace {
@@ -107,7 +107,10 @@ protected:
         HBRUSH gray = CreateSolidBrush(RGB(128, 128, 128));
         FillRect(target, &all, gray);
         DeleteObject(gray);
-        RenderCoverSheet(target, *settings, orientation, *context);
+        const std::wstring path = TemplatePath();
+        const CoverSheetContent content = {context->instance, path.c_str(), RecipientSourcesOf(*context),
+                                           context->recipientCount};
+        RenderCoverSheet(target, *settings, orientation, content);
         GdiFlush();
     }
     // Brightness 0..255 of a pixel of the target.
@@ -262,7 +265,7 @@ TEST_F(CoverRendererTest, TheTemplateFileIsReadWithTheProfileRules)
                   "LINE_COUNT=1\r\nLINE1_SX=-15\r\n"
                   "[style4]\r\nALIGN=CENTER\r\nTITLE_X=77\r\n");
     CoverTemplateFile file;
-    const TemplateSource source = OpenCoverTemplateFile(*context, file);
+    const TemplateSource source = OpenCoverTemplateFile(TemplatePath().c_str(), file);
     EXPECT_EQ(ReadStyleCount(source), 4);
     CoverTemplate cover;
     ReadCoverTemplate(source, 3, cover);
@@ -301,8 +304,8 @@ TEST_F(CoverRendererTest, KeysReadBySectionAreThoseOfTheProfileFunctions)
     for (const std::string& text : {tricky, large}) {
         WriteTemplate(text);
         CoverTemplateFile file;
-        const TemplateSource source = OpenCoverTemplateFile(*context, file);
         const std::wstring path = TemplatePath();
+        const TemplateSource source = OpenCoverTemplateFile(path.c_str(), file);
         for (const char16_t* key : keys) {
             const bool define = std::u16string(key) == u"COUNT" || std::u16string(key) == u"CHARSET";
             const char16_t* section = define ? u"DEFINE" : u"STYLE1";

@@ -1,7 +1,7 @@
 // Sort keys order exactly as lstrcmpW orders their texts: texts that the
 // user's locale sorts by words (hyphens, apostrophes, case, accents, digits),
 // texts of other scripts, and seeded random texts, every pair compared.
-#include "faxsheet/destinations/sort_keys.h"
+#include "faxsheet/base/sort_keys.h"
 
 #include <windows.h>
 

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "faxsheet/base/heap_block.h"
-#include "faxsheet/base/record_arrays.h"
+#include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/model_prefix.h"
+#include "faxsheet/base/settings_records.h"
 #include "faxsheet/base/text_slots.h"
 #include "faxsheet/base/text_slots_win.h"
-#include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
+#include "faxsheet/cover/cover_template_win.h"
 #include "tools/common/dib_canvas.h"
 #include "tools/common/page_backdrop.h"
 
@@ -52,9 +53,32 @@ bool SplitTemplatePath(const std::wstring& path, std::wstring& folder, std::wstr
     return folder.size() < kDriverFolderUnits && prefix.size() < kModelPrefixUnits;
 }
 
+// The destinations of the sample sheet, as the destination list holds them.
+struct SampleDestinations {
+    std::vector<UserRecord> chosen;     // chosen one by one
+    std::vector<UserRecord> typed;      // typed in
+    std::vector<UserRecord> available;  // address book users not chosen one by one
+    std::vector<GroupRecord> groups;    // chosen groups
+};
+
+RecipientSources SourcesOf(const SampleDestinations& sample)
+{
+    RecipientSources sources = {};
+    sources.chosenStorage = sample.chosen.data();
+    sources.chosenStorageBytes = sample.chosen.size() * sizeof(UserRecord);
+    sources.chosenCount = static_cast<std::int16_t>(sample.chosen.size());
+    sources.typed = sample.typed.data();
+    sources.typedCount = static_cast<std::int16_t>(sample.typed.size());
+    sources.available = sample.available.data();
+    sources.availableCount = static_cast<std::int16_t>(sample.available.size());
+    sources.groups = sample.groups.data();
+    sources.groupCount = static_cast<std::int16_t>(sample.groups.size());
+    return sources;
+}
+
 // The sample sheet: a sender, two users chosen one by one, one typed-in
 // destination and a group, every switch on.
-bool FillSampleSheet(SheetContext& context, CoverSheetSettings& settings)
+void FillSampleSheet(SampleDestinations& sample, CoverSheetSettings& settings)
 {
     settings.subjectEnabled = 1;
     settings.senderEnabled = 1;
@@ -64,31 +88,23 @@ bool FillSampleSheet(SheetContext& context, CoverSheetSettings& settings)
     settings.sender = Person(L"", L"Victoria Ashdown", L"Fernhollow Garden Supply", L"314-555-0127",
                              L"v.ashdown@fernhollow.example", L"314-555-0126", L"9 Orchard Row, Fernhollow");
 
-    const BlockHeap& heap = ProcessHeapBlocks();
-    const UserRecord chosen[] = {
+    sample.chosen = {
         Person(L"U1", L"Carla Whitcombe", L"Calder & Finch LLP", L"617-555-0118", L"cw@calderfinch.example",
                L"617-555-0117", L"4 Ledger Lane, Harwick"),
         Person(L"U2", L"Hiroshi Tanabe", L"Tessaract Optics", L"408-555-0176", L"h.tanabe@tessaract.example",
                L"408-555-0175", L"900 Lumen Way, Brightvale"),
     };
-    const UserRecord typed = Person(L"", L"Front desk", L"", L"555-0100", L"", L"", L"");
-    const UserRecord member = Person(L"U3", L"Pavel Sokolov", L"Greyfield Municipal Office", L"267-555-0122",
-                                     L"permits@greyfield.example", L"267-555-0121", L"1 Town Square, Greyfield");
+    sample.typed = {Person(L"", L"Front desk", L"", L"555-0100", L"", L"", L"")};
+    sample.available = {Person(L"U3", L"Pavel Sokolov", L"Greyfield Municipal Office", L"267-555-0122",
+                               L"permits@greyfield.example", L"267-555-0121", L"1 Town Square, Greyfield")};
     GroupRecord group;
     std::memset(&group, 0, sizeof group);
     StoreInSlot(group.groupName, u"Public offices");
     StoreInSlot(group.memberKeys, u"U3;");
-    bool filled = true;
-    for (const UserRecord& user : chosen)
-        filled = filled && AppendRecord(context.destinationUsers, context.destinationUserCount, user, heap);
-    filled = filled && AppendRecord(context.typedDestinations, context.typedDestinationCount, typed, heap) &&
-             AppendRecord(context.availableUsers, context.availableUserCount, member, heap) &&
-             AppendRecord(context.destinationGroups, context.destinationGroupCount, group, heap);
-    context.recipientCount = 4;
-    return filled;
+    sample.groups = {group};
 }
 
-bool SaveStyle(SheetContext& context, CoverSheetSettings& settings, int orientation, int scale,
+bool SaveStyle(const CoverSheetContent& content, CoverSheetSettings& settings, int orientation, int scale,
                const std::wstring& path)
 {
     const int pageWidth = orientation == 1 ? 90 : 116;
@@ -103,7 +119,7 @@ bool SaveStyle(SheetContext& context, CoverSheetSettings& settings, int orientat
     if (!OpenDibCanvas(width, height, canvas))
         return false;
     DrawPageBackdrop(canvas.dc, width, height, rect);
-    RenderCoverSheet(canvas.dc, settings, orientation, context);
+    RenderCoverSheet(canvas.dc, settings, orientation, content);
     const bool saved = SaveDibCanvasPng(canvas, scale, path);
     CloseDibCanvas(canvas);
     return saved;
@@ -137,27 +153,27 @@ int wmain(int argc, wchar_t** argv)
     if (output.back() != L'\\' && output.back() != L'/')
         output += L'\\';
 
-    auto* context = static_cast<SheetContext*>(AllocateZeroed(sizeof(SheetContext)));
-    auto* settings = static_cast<CoverSheetSettings*>(AllocateZeroed(sizeof(CoverSheetSettings)));
-    if (context == nullptr || settings == nullptr)
-        return 1;
-    context->instance = GetModuleHandleW(nullptr);
-    context->coverSettings = settings;
-    context->counts = static_cast<CountRecord*>(AllocateZeroed(sizeof(CountRecord)));
-    wcsncpy(context->driverFolder, folder.c_str(), kDriverFolderUnits - 1);
-    wcsncpy(context->modelPrefix, prefix.c_str(), kModelPrefixUnits - 1);
-    if (!FillSampleSheet(*context, *settings))
-        return 1;
+    CoverSheetSettings settings;
+    std::memset(&settings, 0, sizeof settings);
+    SampleDestinations sample;
+    FillSampleSheet(sample, settings);
+    wchar_t templatePath[kCoverTemplatePathUnits];
+    FormatCoverTemplatePath(folder.c_str(), prefix.c_str(), templatePath);
+    CoverSheetContent content = {};
+    content.strings = GetModuleHandleW(nullptr);
+    content.templatePath = templatePath;
+    content.recipients = SourcesOf(sample);
+    content.recipientCount = 4;
 
-    const int count = ReadCoverStyleCount(*context);
+    const int count = ReadCoverStyleCount(templatePath);
     std::printf("coverstyles: %d styles in %ls\n", count, full);
     int status = 0;
     for (int style = 1; style <= count && style <= 9; ++style) {
-        settings->coverStyle = static_cast<std::int16_t>(style);
+        settings.coverStyle = static_cast<std::int16_t>(style);
         wchar_t name[32];
         _snwprintf(name, 32, L"style%d.png", style);
         const std::wstring path = output + name;
-        if (SaveStyle(*context, *settings, orientation, scale, path)) {
+        if (SaveStyle(content, settings, orientation, scale, path)) {
             std::printf("coverstyles: saved %ls\n", path.c_str());
         } else {
             std::printf("coverstyles: could not save %ls\n", path.c_str());
@@ -165,6 +181,5 @@ int wmain(int argc, wchar_t** argv)
         }
     }
     ReleaseRenderCanvas();
-    ReleaseSheetContext(context);
     return status;
 }

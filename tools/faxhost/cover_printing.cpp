@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/model_prefix.h"
+#include "faxsheet/base/settings_records.h"
 #include "faxsheet/base/settings_store.h"
 #include "faxsheet/base/text_slots_win.h"
-#include "faxsheet/core/sheet_context.h"
 #include "faxsheet/cover/cover_renderer.h"
+#include "faxsheet/cover/cover_template_win.h"
 #include "faxsheet/cover/preview_geometry.h"
-#include "faxsheet/base/record_arrays.h"
 #include "tools/common/dib_canvas.h"
 #include "tools/common/page_backdrop.h"
 
@@ -33,49 +34,38 @@ int FittedPage(const CoverSheetSettings& cover, PreviewRect& page)
     return FitPageInPreview(page, cover.paperWidth, cover.paperLength, cover.orientation);
 }
 
-// A zero-filled sheet context that owns a copy of the cover record, the
-// recipients as the destinations chosen one by one, and the names of the
-// driver folder and model prefix. Null when a block cannot be allocated.
-SheetContext* PrintingContext(const SheetResult& result, const HostPlaces& places)
+// The recipients of the recipient file as the destinations chosen one by one,
+// and the model's template file from the host's driver folder. False when
+// the names do not fit the library's or there are more recipients than a
+// sheet can hold.
+bool PrintingContent(const SheetResult& result, const HostPlaces& places, wchar_t (&templatePath)[kCoverTemplatePathUnits],
+                     CoverSheetContent& content)
 {
-    auto* context = static_cast<SheetContext*>(AllocateZeroed(sizeof(SheetContext)));
-    if (context == nullptr)
-        return nullptr;
-    context->instance = GetModuleHandleW(nullptr);
-    context->coverSettings = static_cast<CoverSheetSettings*>(AllocateZeroed(sizeof(CoverSheetSettings)));
-    context->counts = static_cast<CountRecord*>(AllocateZeroed(sizeof(CountRecord)));
-    bool filled = context->coverSettings != nullptr && context->counts != nullptr &&
-                  places.driverFolder.size() < kDriverFolderUnits && places.modelPrefix.size() < kModelPrefixUnits;
-    if (filled) {
-        *context->coverSettings = result.cover;
-        *context->counts = result.counts;
-        wcsncpy(context->driverFolder, places.driverFolder.c_str(), kDriverFolderUnits - 1);
-        wcsncpy(context->modelPrefix, places.modelPrefix.c_str(), kModelPrefixUnits - 1);
-    }
-    for (const UserRecord& user : result.recipients) {
-        if (!filled)
-            break;
-        filled = AppendRecord(context->destinationUsers, context->destinationUserCount, user, ProcessHeapBlocks());
-    }
-    context->recipientCount = context->destinationUserCount;
-    if (!filled) {
-        ReleaseSheetContext(context);
-        return nullptr;
-    }
-    return context;
+    if (places.driverFolder.size() >= kDriverFolderUnits || places.modelPrefix.size() >= kModelPrefixUnits ||
+        result.recipients.size() > static_cast<std::size_t>(INT16_MAX))
+        return false;
+    FormatCoverTemplatePath(places.driverFolder.c_str(), places.modelPrefix.c_str(), templatePath);
+    content = {};
+    content.strings = GetModuleHandleW(nullptr);
+    content.templatePath = templatePath;
+    content.recipients.chosenStorage = result.recipients.data();
+    content.recipients.chosenStorageBytes = result.recipients.size() * sizeof(UserRecord);
+    content.recipients.chosenCount = static_cast<std::int16_t>(result.recipients.size());
+    content.recipientCount = content.recipients.chosenCount;
+    return true;
 }
 
 // The inserted image at its zoom and position on the page, as the preview
 // places it, kept inside the page's edges.
-void DrawInsertedImage(HDC target, SheetContext& context)
+void DrawInsertedImage(HDC target, const CoverSheetSettings& cover)
 {
-    const CoverSheetSettings& cover = *context.coverSettings;
     wchar_t path[kImagePathUnits + 1] = {};
     SlotToText(cover.imagePath, path);
-    context.imageFile = ReadBitmapFile(path, &context.imageColorTableBytes);
-    if (context.imageFile == nullptr)
+    std::int32_t colorTableBytes = 0;
+    void* imageFile = ReadBitmapFile(path, &colorTableBytes);
+    if (imageFile == nullptr)
         return;
-    const auto* info = static_cast<const BITMAPINFOHEADER*>(context.imageFile);
+    const auto* info = static_cast<const BITMAPINFOHEADER*>(imageFile);
     const std::int16_t* r = cover.previewPageRect;
     ImagePlacementInput input = {};
     input.page = {r[0], r[1], r[2], r[3]};
@@ -85,13 +75,15 @@ void DrawInsertedImage(HDC target, SheetContext& context)
     input.x = cover.imageX;
     input.y = cover.imageY;
     const ImagePlacement placed = PlaceCoverImage(input);
-    if (!placed.drawn)
+    if (!placed.drawn) {
+        FreeBlock(imageFile);
         return;
+    }
     const int imageHeight = info->biHeight < 0 ? -info->biHeight : info->biHeight;
     const int sourceWidth = placed.sourceWidth < info->biWidth ? placed.sourceWidth : info->biWidth;
     const int sourceHeight = placed.sourceHeight < imageHeight ? placed.sourceHeight : imageHeight;
     const void* pixels =
-        static_cast<const unsigned char*>(context.imageFile) + kBitmapInfoHeaderBytes + context.imageColorTableBytes;
+        static_cast<const unsigned char*>(imageFile) + kBitmapInfoHeaderBytes + colorTableBytes;
     const int mode = SetStretchBltMode(target, HALFTONE);
     SetBrushOrgEx(target, 0, 0, nullptr);
     StretchDIBits(target, placed.x + 2, placed.y + 2, placed.width, placed.height, 0, 0, sourceWidth, sourceHeight,
@@ -103,6 +95,7 @@ void DrawInsertedImage(HDC target, SheetContext& context)
     Rectangle(target, r[0] + 1, r[3] - 2, r[2], r[3]);
     SelectObject(target, firstPen);
     SelectObject(target, firstBrush);
+    FreeBlock(imageFile);
 }
 
 } // namespace
@@ -133,12 +126,13 @@ bool SaveCoverSheetPicture(const SheetResult& result, const HostPlaces& places, 
         return false;
     }
     picture = CoverPictureSize(result.cover);
-    SheetContext* context = PrintingContext(result, places);
-    if (context == nullptr) {
+    wchar_t templatePath[kCoverTemplatePathUnits];
+    CoverSheetContent content;
+    if (!PrintingContent(result, places, templatePath, content)) {
         error = "no memory for the cover sheet";
         return false;
     }
-    CoverSheetSettings& cover = *context->coverSettings;
+    CoverSheetSettings cover = result.cover;
     const std::int16_t page[4] = {
         static_cast<std::int16_t>(kCoverPrintMargin), static_cast<std::int16_t>(kCoverPrintMargin),
         static_cast<std::int16_t>(kCoverPrintMargin + picture.pageWidth),
@@ -151,18 +145,16 @@ bool SaveCoverSheetPicture(const SheetResult& result, const HostPlaces& places, 
     const int height = picture.pageHeight + 2 * kCoverPrintMargin;
     DibCanvas canvas;
     if (!OpenDibCanvas(width, height, canvas)) {
-        ReleaseSheetContext(context);
         error = "cannot make a bitmap for the cover sheet";
         return false;
     }
     DrawPageBackdrop(canvas.dc, width, height, page);
-    RenderCoverSheet(canvas.dc, cover, orientation, *context);
+    RenderCoverSheet(canvas.dc, cover, orientation, content);
     if (cover.imageEnabled != 0 && cover.imagePath[0] != 0)
-        DrawInsertedImage(canvas.dc, *context);
+        DrawInsertedImage(canvas.dc, cover);
     const bool written = SaveDibCanvasPng(canvas, kCoverPrintScale, path);
     CloseDibCanvas(canvas);
     ReleaseRenderCanvas();
-    ReleaseSheetContext(context);
     if (!written) {
         error = "cannot write the file";
         return false;

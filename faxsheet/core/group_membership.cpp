@@ -1,4 +1,4 @@
-#include "faxsheet/destinations/group_membership.h"
+#include "faxsheet/core/group_membership.h"
 
 #include <algorithm>
 #include <string>

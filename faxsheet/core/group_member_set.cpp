@@ -1,10 +1,10 @@
-#include "faxsheet/destinations/group_member_set.h"
+#include "faxsheet/core/group_member_set.h"
 
 #include <algorithm>
 #include <new>
 
 #include "faxsheet/base/replace_all.h"
-#include "faxsheet/destinations/group_membership.h"
+#include "faxsheet/core/group_membership.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "faxsheet/destinations/sort_keys.h"
+#include "faxsheet/base/sort_keys.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "faxsheet/core/recipient_sheet.h"
+#include "faxsheet/entry/recipient_sheet.h"
 
 #include <commctrl.h>
 

@@ -1,8 +1,8 @@
-#include "faxsheet/destinations/recipient_array.h"
+#include "faxsheet/core/recipient_array.h"
 
 #include <cstring>
 
-#include "faxsheet/destinations/group_member_set.h"
+#include "faxsheet/core/group_member_set.h"
 
 int CountRecipients(const RecipientSources& sources)
 {
