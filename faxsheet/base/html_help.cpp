@@ -7,9 +7,16 @@ using HtmlHelpEntry = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
 constexpr WORD kHtmlHelpWOrdinal = 15;
 constexpr DWORD kServerPathBytes = 260;
 
-HMODULE g_helpModule = nullptr;
-HtmlHelpEntry g_htmlHelp = nullptr;
-bool g_helpUnavailable = false;
+// The help control, loaded at the first help asked for and kept for the life
+// of the process: freeing it at the library's unloading would run under the
+// loader's lock. Nothing resets it; a new load of the library starts again.
+struct HelpControl {
+    HMODULE module;
+    HtmlHelpEntry entry;  // HtmlHelpW, by its ordinal
+    bool unavailable;     // neither the registered nor the system control loads, or has no entry
+};
+
+HelpControl g_helpControl = {};
 
 HMODULE LoadRegisteredHelpControl()
 {
@@ -39,24 +46,24 @@ HMODULE LoadRegisteredHelpControl()
 
 HWND CallHtmlHelp(HWND window, const wchar_t* file, UINT command, DWORD_PTR data)
 {
-    if (g_helpUnavailable)
+    if (g_helpControl.unavailable)
         return nullptr;
-    if (g_helpModule == nullptr)
-        g_helpModule = LoadRegisteredHelpControl();
+    if (g_helpControl.module == nullptr)
+        g_helpControl.module = LoadRegisteredHelpControl();
     // By its name from the system folder only, never from the current folder.
-    if (g_helpModule == nullptr)
-        g_helpModule = LoadLibraryExW(L"hhctrl.ocx", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (g_helpModule == nullptr) {
-        g_helpUnavailable = true;
+    if (g_helpControl.module == nullptr)
+        g_helpControl.module = LoadLibraryExW(L"hhctrl.ocx", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (g_helpControl.module == nullptr) {
+        g_helpControl.unavailable = true;
         return nullptr;
     }
-    if (g_htmlHelp == nullptr) {
-        g_htmlHelp = reinterpret_cast<HtmlHelpEntry>(
-            reinterpret_cast<void*>(GetProcAddress(g_helpModule, MAKEINTRESOURCEA(kHtmlHelpWOrdinal))));
-        if (g_htmlHelp == nullptr) {
-            g_helpUnavailable = true;
+    if (g_helpControl.entry == nullptr) {
+        g_helpControl.entry = reinterpret_cast<HtmlHelpEntry>(
+            reinterpret_cast<void*>(GetProcAddress(g_helpControl.module, MAKEINTRESOURCEA(kHtmlHelpWOrdinal))));
+        if (g_helpControl.entry == nullptr) {
+            g_helpControl.unavailable = true;
             return nullptr;
         }
     }
-    return g_htmlHelp(window, file, command, data);
+    return g_helpControl.entry(window, file, command, data);
 }

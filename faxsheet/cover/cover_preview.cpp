@@ -27,15 +27,23 @@ constexpr int kBitmapInfoHeaderBytes = 40;
 // The sample page pictures are drawn for 96 DPI and again at twice the size.
 constexpr int kLargePageDpi = 2 * kBaseDpi;
 
-// The drag state, for the process: one sheet is open at a time.
-bool g_imageDragging = false;
-POINT g_grabOffset = {};
-// Set while the preview paints, so that a zoom box lowered by the paint does
-// not paint again from inside it.
-bool g_painting = false;
-// Set while a drag step writes both position boxes: the preview is painted
-// once, after the second.
-bool g_holdingPaint = false;
+// The preview's drag and paint state, kept for the process rather than in a
+// sheet's context: the sheet is modal, so one is open at a time, and the
+// state never outlives the gesture or paint that sets it. A drag ends at the
+// button's release (or when the page loses the mouse), and the two paint
+// flags are cleared by the call that set them.
+struct PreviewState {
+    bool imageDragging;
+    POINT grabOffset;
+    // Set while the preview paints, so that a zoom box lowered by the paint
+    // does not paint again from inside it.
+    bool painting;
+    // Set while a drag step writes both position boxes: the preview is
+    // painted once, after the second.
+    bool holdingPaint;
+};
+
+PreviewState g_preview = {};
 
 RECT ControlRect(HWND page, int controlId)
 {
@@ -263,7 +271,7 @@ void DrawCoverPreview(HWND page, HDC surface)
         SetBkMode(context->previewDC, TRANSPARENT);
     }
     HDC bitmap = context->previewDC;
-    g_painting = true;
+    g_preview.painting = true;
 
     SelectObject(bitmap, context->faceBrush);
     SelectObject(bitmap, context->facePen);
@@ -290,7 +298,7 @@ void DrawCoverPreview(HWND page, HDC surface)
         DrawCoverSheet(page, bitmap, rect, code, *context, dpi);
 
     BitBlt(surface, area.left, area.top, width, height, bitmap, 0, 0, SRCCOPY);
-    g_painting = false;
+    g_preview.painting = false;
 }
 
 void PaintCoverPreview(HWND page)
@@ -315,7 +323,7 @@ void RepaintControlArea(HWND page, int controlId)
         return;
     const RECT rect = ControlRect(page, controlId);
     InvalidateRect(page, &rect, FALSE);
-    if (!g_painting && !g_holdingPaint)
+    if (!g_preview.painting && !g_preview.holdingPaint)
         UpdateWindow(page);
 }
 
@@ -329,8 +337,8 @@ void BeginImageDrag(HWND page)
     if (!IsInside(mouse, image))
         return;
     ShowHand(*context);
-    g_imageDragging = true;
-    g_grabOffset = {mouse.x - image[0], mouse.y - image[1]};
+    g_preview.imageDragging = true;
+    g_preview.grabOffset = {mouse.x - image[0], mouse.y - image[1]};
     // The button's release reaches the page wherever it happens.
     SetCapture(page);
 }
@@ -342,14 +350,14 @@ void TrackImageDrag(HWND page, WPARAM keys)
         return;
     const CoverSheetSettings& settings = *context->coverSettings;
     const POINT mouse = MouseInPreview(page);
-    if (g_imageDragging && keys == MK_LBUTTON && IsInside(mouse, settings.previewPageRect)) {
+    if (g_preview.imageDragging && keys == MK_LBUTTON && IsInside(mouse, settings.previewPageRect)) {
         const auto position = ImageDragPosition(mouse.x, mouse.y, ToPreview(settings.previewPageRect),
-                                                ToPreview(settings.previewImageRect), g_grabOffset.x, g_grabOffset.y);
+                                                ToPreview(settings.previewImageRect), g_preview.grabOffset.x, g_preview.grabOffset.y);
         if (position) {
-            g_holdingPaint = true;
+            g_preview.holdingPaint = true;
             SetCoverNumber(page, IDC_COVER_X, static_cast<UINT>(position->x), false);
             SetCoverNumber(page, IDC_COVER_Y, static_cast<UINT>(position->y), false);
-            g_holdingPaint = false;
+            g_preview.holdingPaint = false;
             RepaintControlArea(page, IDC_COVER_PREVIEW_AREA);
         }
         ShowHand(*context);
@@ -363,8 +371,8 @@ void TrackImageDrag(HWND page, WPARAM keys)
 void EndImageDrag(HWND page)
 {
     SheetContext* context = GetSheetContext(page);
-    const bool dragging = g_imageDragging;
-    g_imageDragging = false;
+    const bool dragging = g_preview.imageDragging;
+    g_preview.imageDragging = false;
     if (context != nullptr)
         ShowArrow(*context);
     if (dragging && GetCapture() == page)

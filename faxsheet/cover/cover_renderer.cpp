@@ -16,10 +16,17 @@ namespace {
 
 constexpr int kMarkerUnits = 128;
 
-// The canvas every render draws on, created at the first render and kept.
-HDC g_canvas = nullptr;
-HBITMAP g_canvasBitmap = nullptr;
-HGDIOBJ g_canvasFirstBitmap = nullptr;
+// The screen-sized canvas every render draws on, made at the first render
+// and kept for the life of the process, so that a paint does not make one
+// again. ReleaseRenderCanvas frees it: the library's unloading, and a tool
+// once it has drawn.
+struct RenderCanvas {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ firstBitmap;  // the device context's own, put back before it is deleted
+};
+
+RenderCanvas g_canvas = {};
 
 const wchar_t* Wide(const char16_t* text)
 {
@@ -28,7 +35,7 @@ const wchar_t* Wide(const char16_t* text)
 
 bool CreateCanvas(HDC target)
 {
-    if (g_canvas != nullptr)
+    if (g_canvas.dc != nullptr)
         return true;
     HDC canvas = CreateCompatibleDC(target);
     if (canvas == nullptr)
@@ -39,9 +46,9 @@ bool CreateCanvas(HDC target)
         DeleteDC(canvas);
         return false;
     }
-    g_canvasFirstBitmap = SelectObject(canvas, bitmap);
-    g_canvas = canvas;
-    g_canvasBitmap = bitmap;
+    g_canvas.firstBitmap = SelectObject(canvas, bitmap);
+    g_canvas.dc = canvas;
+    g_canvas.bitmap = bitmap;
     return true;
 }
 
@@ -208,16 +215,16 @@ void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orient
     inputs.destinations = content.recipients;
     inputs.recipientCount = content.recipientCount;
 
-    const int savedState = SaveDC(g_canvas);
+    const int savedState = SaveDC(g_canvas.dc);
     try {
-        RenderFonts fonts(g_canvas);
-        MeasureContext measure = {g_canvas, &fonts};
+        RenderFonts fonts(g_canvas.dc);
+        MeasureContext measure = {g_canvas.dc, &fonts};
         const CoverDrawing drawing = LayoutCoverSheet(inputs, *cover, {&measure, MeasureText});
-        DrawSteps(g_canvas, drawing, fonts, dpi);
+        DrawSteps(g_canvas.dc, drawing, fonts, dpi);
     } catch (const std::bad_alloc&) {
         // Out of memory: the preview keeps what it showed.
     }
-    RestoreDC(g_canvas, savedState);
+    RestoreDC(g_canvas.dc, savedState);
     delete cover;
 
     const CanvasRect page = ScaledRect(CanvasPageRect(laidOut->previewPageRect), dpi);
@@ -227,17 +234,17 @@ void RenderCoverSheet(HDC target, const CoverSheetSettings& settings, int orient
     SetStretchBltMode(target, HALFTONE);
     SetBrushOrgEx(target, 0, 0, nullptr);
     StretchBlt(target, rect[0] + border, rect[1] + border, rect[2] - rect[0] - border, rect[3] - rect[1] - border,
-               g_canvas, page.left, page.top, page.right - page.left, page.bottom - page.top, SRCCOPY);
+               g_canvas.dc, page.left, page.top, page.right - page.left, page.bottom - page.top, SRCCOPY);
 }
 
 void ReleaseRenderCanvas()
 {
-    if (g_canvas == nullptr)
+    if (g_canvas.dc == nullptr)
         return;
-    SelectObject(g_canvas, g_canvasFirstBitmap);
-    DeleteObject(g_canvasBitmap);
-    DeleteDC(g_canvas);
-    g_canvas = nullptr;
-    g_canvasBitmap = nullptr;
-    g_canvasFirstBitmap = nullptr;
+    SelectObject(g_canvas.dc, g_canvas.firstBitmap);
+    DeleteObject(g_canvas.bitmap);
+    DeleteDC(g_canvas.dc);
+    g_canvas.dc = nullptr;
+    g_canvas.bitmap = nullptr;
+    g_canvas.firstBitmap = nullptr;
 }

@@ -25,10 +25,15 @@ constexpr int kRight = 1;
 constexpr int kBoxTextUnits = 66;  // 65 characters and the terminator
 constexpr int kMemberKeyUnits = 10;
 
-// Remembered for each list while the library is loaded: the row position
-// that ">" or "<" took its row from, and the group whose members it shows.
-int g_lastPosition[2] = {};
-std::int16_t g_expandedGroup[2] = {};
+// What each list remembers for the life of the process, not of one sheet: a
+// later sheet of the same process starts from what the last one left.
+// Nothing resets it while the library is loaded; a new load starts at zero.
+struct ListMemory {
+    int lastPosition[2];            // the row position that ">" or "<" took its row from, by side
+    std::int16_t expandedGroup[2];  // the group whose members the list shows, by side
+};
+
+ListMemory g_listMemory = {};
 
 int SideOf(int listId)
 {
@@ -264,8 +269,8 @@ void EmptyBoxes(HWND page)
 void SettleLists(HWND page, SheetContext* context, int received)
 {
     const int other = received == kLeft ? kRight : kLeft;
-    SelectListItem(List(page, other), g_lastPosition[other]);
-    SelectListItem(List(page, received), g_lastPosition[received]);
+    SelectListItem(List(page, other), g_listMemory.lastPosition[other]);
+    SelectListItem(List(page, received), g_listMemory.lastPosition[received]);
     SortList(page, ListId(received));
     UpdateDestinationCount(page, context);
 }
@@ -289,7 +294,7 @@ void AddToDestinations(HWND page, SheetContext* context)
     }
     if (!hasName) {
         const int identifier = GetCurrentItem(page, IDC_DEST_USER_LIST);
-        g_lastPosition[kLeft] = context->currentItemIndex;
+        g_listMemory.lastPosition[kLeft] = context->currentItemIndex;
         if (identifier >= 0 && identifier < kTypedIdentifierBase) {
             if (context->availableUserCount > 0) {
                 SetListsRedraw(page, false);
@@ -316,7 +321,7 @@ void RemoveFromDestinations(HWND page, SheetContext* context)
     if (context->recipientCount < 1 && context->destinationGroupCount < 1)
         return;
     const int identifier = GetCurrentItem(page, IDC_DEST_DESTINATION_LIST);
-    g_lastPosition[kRight] = context->currentItemIndex;
+    g_listMemory.lastPosition[kRight] = context->currentItemIndex;
     if (identifier >= 0) {
         bool emptyBoxes = true;
         SetListsRedraw(page, false);
@@ -385,9 +390,9 @@ void OnListRightClick(HWND page, int listId)
     // rows) closes; any other opens, whatever the list last remembered.
     const bool open = context->currentItemImage == LIST_IMAGE_GROUP_OPEN ||
                       context->currentItemImage == LIST_IMAGE_MEMBER;
-    g_expandedGroup[side] = static_cast<std::int16_t>(open ? -1 : identifier);
+    g_listMemory.expandedGroup[side] = static_cast<std::int16_t>(open ? -1 : identifier);
     SetListRedraw(list, false);
-    ShowGroupMembers(page, side, g_expandedGroup[side], context);
+    ShowGroupMembers(page, side, g_listMemory.expandedGroup[side], context);
     SortList(page, listId);
     SetListRedraw(list, true);
     SelectItemByIdentifier(list, identifier);

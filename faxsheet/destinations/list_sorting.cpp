@@ -26,6 +26,10 @@ struct ListSorting {
     std::int16_t columnDirections[kSortableColumns];  // 0 unset, 1 ascending, -1 descending
 };
 
+// The sort of each list (User/Group List, Destination List) for the life of
+// the process, not of one sheet: a later sheet of the same process sorts by
+// the column and in the directions the last one left. Nothing resets it
+// while the library is loaded; a new load starts at zero.
 ListSorting g_sorting[2] = {};
 
 ListSorting* SortingOf(int listId)
