@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/host_contract.h"
 #include "faxsheet/base/text_slots.h"
 #include "tools/common/host_values.h"
 #include "tools/common/profile_reading.h"
@@ -114,7 +115,7 @@ bool WriteBenchProfile(const Profile& profile, const HostPlaces& places, std::st
     if (!WriteHostRecords(profile, places, written, error))
         return false;
     if (!WriteSavedCoverRecord(profile, places)) {
-        error = "cannot write the registry value CoverPagePout";
+        error = "cannot write the registry value " FAX_COVER_OUT_VALUE;
         return false;
     }
     return true;
@@ -123,7 +124,7 @@ bool WriteBenchProfile(const Profile& profile, const HostPlaces& places, std::st
 bool WriteSavedCoverRecord(const Profile& profile, const HostPlaces& places)
 {
     const CoverSheetSettings cover = SavedCoverRecord(profile, places);
-    return WriteHostValue(places, L"CoverPagePout", &cover, sizeof cover);
+    return WriteHostValue(places, kCoverOutValue, &cover, sizeof cover);
 }
 
 std::size_t AddressBookBytes(const Profile& profile)

@@ -20,6 +20,7 @@
 #include "bench/sheet/sheet_operations.h"
 #include "bench/sheet/stopwatch.h"
 #include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/host_contract.h"
 #include "tests/support/ui_driver.h"
 #include "tools/common/host_values.h"
 #include "tools/common/wide_text.h"
@@ -140,7 +141,7 @@ std::vector<Figure> EmptyFigures(bool firstCalls)
 bool ReadPlaces(const HostPlaces& places, PreviewPlaces& preview)
 {
     CoverSheetSettings saved{};
-    if (!ReadHostValue(places, L"CoverPagePout", &saved, sizeof saved))
+    if (!ReadHostValue(places, kCoverOutValue, &saved, sizeof saved))
         return false;
     std::memcpy(preview.page, saved.previewPageRect, sizeof preview.page);
     std::memcpy(preview.image, saved.previewImageRect, sizeof preview.image);

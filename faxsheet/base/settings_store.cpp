@@ -2,6 +2,7 @@
 
 #include "faxsheet/base/bitmap_header.h"
 #include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/host_contract.h"
 
 #include <shlobj.h>
 
@@ -104,7 +105,7 @@ bool GetDataFolder(wchar_t* path)
         localAppData[0] == 0)
         return false;
     wchar_t folder[kDataFolderUnits];
-    if (_snwprintf(folder, kDataFolderUnits, L"%ls\\PCFAXDAT", localAppData) < 0)
+    if (_snwprintf(folder, kDataFolderUnits, L"%ls\\" FAX_DATA_FOLDER, localAppData) < 0)
         return false;
     folder[kDataFolderUnits - 1] = 0;
     CreateDirectoryW(folder, nullptr);

@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "faxsheet/base/host_contract.h"
 #include "faxsheet/base/html_help.h"
 #include "faxsheet/core/sheet_context.h"
 #include "faxsheet/resources/faxsheet_ids.h"
@@ -125,7 +126,7 @@ void ShowControlHelp(HWND control, const DWORD* table, const SheetContext* conte
         return;
     const UINT codePage = GetACP();
     wchar_t file[kHelpFileUnits];
-    FormatHelpFile(context, L"ML.CHM::/POPTEXT.txt", file);
+    FormatHelpFile(context, L"" FAX_HELP_FILE_ENDING "::/" FAX_POPUP_TOPIC_FILE, file);
 
     if (codePage == kJapaneseCodePage && IsNtVersion60()) {
         CallHtmlHelp(control, file, HH_TP_HELP_WM_HELP, reinterpret_cast<DWORD_PTR>(table));
@@ -138,6 +139,8 @@ void ShowControlHelp(HWND control, const DWORD* table, const SheetContext* conte
         return;
 
     wchar_t font[kPopupFontUnits];
+    // "Tohoma" (sic: the host's contract): the popups' font description as
+    // the driver's help has always been given it.
     _snwprintf(font, kPopupFontUnits,
                codePage == kJapaneseCodePage ? L"MS Gothic, 8, %d, " : L"Tohoma, 8, %d, ",
                static_cast<int>(codePage));
@@ -164,6 +167,6 @@ void ShowPageHelp(HWND page, DWORD helpContext)
     if (context == nullptr)
         return;
     wchar_t file[kHelpFileUnits];
-    FormatHelpFile(context, L"ML.CHM", file);
+    FormatHelpFile(context, kHelpFileEnding, file);
     CallHtmlHelp(page, file, HH_HELP_CONTEXT, helpContext);
 }

@@ -1,6 +1,7 @@
 #include "faxsheet/core/sheet_context.h"
 
 #include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/host_contract.h"
 #include "faxsheet/base/model_prefix_win.h"
 #include "faxsheet/base/record_counts.h"
 #include "faxsheet/base/settings_store.h"
@@ -37,7 +38,7 @@ void TakeDriverFolder(const DriverPathRecord& record, wchar_t (&folder)[kDriverF
 
 void FormatSettingsKey(const SheetContext* context, wchar_t (&key)[128])
 {
-    _snwprintf(key, 128, L"SoftWare\\VIZUV\\%ls", context->modelPrefix);
+    _snwprintf(key, 128, L"%ls%ls", kSettingsKeyRoot, context->modelPrefix);
     key[127] = 0;
 }
 
@@ -78,13 +79,13 @@ bool OpenSheetContext(SheetContext* context)
     FormatSettingsKey(context, key);
     wchar_t userFileName[kModelPrefixUnits + 16];
     wchar_t groupFileName[kModelPrefixUnits + 16];
-    _snwprintf(userFileName, kModelPrefixUnits + 16, L"%lsUSER.DAT", context->modelPrefix);
-    _snwprintf(groupFileName, kModelPrefixUnits + 16, L"%lsGROUP.DAT", context->modelPrefix);
+    _snwprintf(userFileName, kModelPrefixUnits + 16, L"%ls" FAX_USER_FILE_ENDING, context->modelPrefix);
+    _snwprintf(groupFileName, kModelPrefixUnits + 16, L"%ls" FAX_GROUP_FILE_ENDING, context->modelPrefix);
 
     context->coverSettings = static_cast<CoverSheetSettings*>(
-        ReadRegistryValue(HKEY_CURRENT_USER, key, L"CoverPagePout", sizeof(CoverSheetSettings)));
+        ReadRegistryValue(HKEY_CURRENT_USER, key, kCoverOutValue, sizeof(CoverSheetSettings)));
     auto* host = static_cast<CoverSheetSettings*>(
-        ReadRegistryValue(HKEY_CURRENT_USER, key, L"CoverPageUI", sizeof(CoverSheetSettings)));
+        ReadRegistryValue(HKEY_CURRENT_USER, key, kCoverInValue, sizeof(CoverSheetSettings)));
     if (context->coverSettings != nullptr && host != nullptr)
         PrepareWorkingCoverSettings(*context->coverSettings, *host);
     FreeBlock(host);
@@ -93,9 +94,9 @@ bool OpenSheetContext(SheetContext* context)
     const bool haveDataFolder = GetDataFolder(dataFolder);
 
     context->counts =
-        static_cast<CountRecord*>(ReadRegistryValue(HKEY_CURRENT_USER, key, L"CountInfo", sizeof(CountRecord)));
+        static_cast<CountRecord*>(ReadRegistryValue(HKEY_CURRENT_USER, key, kCountInValue, sizeof(CountRecord)));
     auto* driverPath = static_cast<DriverPathRecord*>(
-        ReadRegistryValue(HKEY_CURRENT_USER, key, L"DriverPath", sizeof(DriverPathRecord)));
+        ReadRegistryValue(HKEY_CURRENT_USER, key, kDriverPathValue, sizeof(DriverPathRecord)));
 
     // Without a data folder there is no file to read: the lists start empty.
     wchar_t userPath[kPathUnits] = {};

@@ -2,6 +2,7 @@
 
 #include "faxsheet/base/failure_trace.h"
 #include "faxsheet/base/heap_block.h"
+#include "faxsheet/base/host_contract.h"
 #include "faxsheet/base/settings_store.h"
 #include "faxsheet/core/recipient_array_win.h"
 #include "faxsheet/core/save_lock.h"
@@ -88,7 +89,7 @@ bool SaveSheetResults(SheetContext* context)
         return false;
     }
     wchar_t recipientPath[kDataFolderUnits + kModelPrefixUnits + 16];
-    _snwprintf(recipientPath, sizeof recipientPath / sizeof recipientPath[0], L"%ls%lsREC.DAT", dataFolder,
+    _snwprintf(recipientPath, sizeof recipientPath / sizeof recipientPath[0], L"%ls%ls" FAX_RECIPIENT_FILE_ENDING, dataFolder,
                context->modelPrefix);
     recipientPath[sizeof recipientPath / sizeof recipientPath[0] - 1] = 0;
 
@@ -105,13 +106,13 @@ bool SaveSheetResults(SheetContext* context)
         FreeBlock(recipients);
         return false;
     }
-    const EarlierValue earlierCover = TakeEarlierValue(key, L"CoverPagePout");
-    const EarlierValue earlierCount = TakeEarlierValue(key, L"CountPout");
+    const EarlierValue earlierCover = TakeEarlierValue(key, kCoverOutValue);
+    const EarlierValue earlierCount = TakeEarlierValue(key, kCountOutValue);
     int written = 0;
-    bool saved = WriteSheetValue(key, L"CoverPagePout", context->coverSettings, sizeof(CoverSheetSettings));
+    bool saved = WriteSheetValue(key, kCoverOutValue, context->coverSettings, sizeof(CoverSheetSettings));
     if (saved) {
         ++written;
-        saved = WriteSheetValue(key, L"CountPout", context->counts, sizeof(CountRecord));
+        saved = WriteSheetValue(key, kCountOutValue, context->counts, sizeof(CountRecord));
     }
     if (saved) {
         ++written;
@@ -122,9 +123,9 @@ bool SaveSheetResults(SheetContext* context)
     FreeBlock(recipients);
     // Only what this save changed is put back.
     if (!saved && written >= 1)
-        RestoreEarlierValue(key, L"CoverPagePout", earlierCover);
+        RestoreEarlierValue(key, kCoverOutValue, earlierCover);
     if (!saved && written >= 2)
-        RestoreEarlierValue(key, L"CountPout", earlierCount);
+        RestoreEarlierValue(key, kCountOutValue, earlierCount);
     ReleaseSaveLock(lock);
     return saved;
 }

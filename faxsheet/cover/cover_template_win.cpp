@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <new>
 
+#include "faxsheet/base/host_contract.h"
 #include "faxsheet/cover/profile_section.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
@@ -103,7 +104,7 @@ void ReadProfileText(void* context, const char16_t* section, const char16_t* key
 void FormatCoverTemplatePath(const wchar_t* driverFolder, const wchar_t* modelPrefix,
                              wchar_t (&path)[kCoverTemplatePathUnits])
 {
-    _snwprintf(path, kCoverTemplatePathUnits, L"%ls%lsCP.INI", driverFolder, modelPrefix);
+    _snwprintf(path, kCoverTemplatePathUnits, L"%ls%ls" FAX_TEMPLATE_FILE_ENDING, driverFolder, modelPrefix);
     path[kCoverTemplatePathUnits - 1] = 0;
 }
 

@@ -103,6 +103,7 @@ INT_PTR ShowRecipientSheet(HWND owner, HINSTANCE instance)
     return result;
 }
 
+// GetReciverInfo (sic: the host's contract): the name the driver calls.
 extern "C" INT_PTR WINAPI GetReciverInfo()
 {
     HWND owner = GetActiveWindow();

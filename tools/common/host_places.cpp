@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "faxsheet/base/host_contract.h"
+
 std::wstring ModelPrefixOf(const std::wstring& dllPath)
 {
     const std::size_t slash = dllPath.find_last_of(L"\\/:");
@@ -31,7 +33,7 @@ bool FindHostPlaces(const std::wstring& dllPath, HostPlaces& places, std::string
 {
     places.dllPath = dllPath;
     places.modelPrefix = ModelPrefixOf(dllPath);
-    places.registryKey = L"SoftWare\\VIZUV\\" + places.modelPrefix;
+    places.registryKey = kSettingsKeyRoot + places.modelPrefix;
 
     wchar_t localAppData[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData))) {
@@ -39,7 +41,7 @@ bool FindHostPlaces(const std::wstring& dllPath, HostPlaces& places, std::string
         return false;
     }
     const std::wstring base = localAppData;
-    places.dataFolder = base + L"\\PCFAXDAT\\";
+    places.dataFolder = base + L"\\" FAX_DATA_FOLDER "\\";
     // The driver files (the cover sheet template, the logo and the help file)
     // go where a driver installation of this host would put them.
     places.driverFolder = base + L"\\FaxDriver\\";

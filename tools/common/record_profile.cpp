@@ -5,14 +5,14 @@
 #include <cstring>
 #include <cwctype>
 
+#include "faxsheet/base/host_contract.h"
 #include "faxsheet/base/settings_records.h"
 #include "tools/common/profile_files.h"
 #include "tools/common/wide_text.h"
 
 namespace {
 
-constexpr wchar_t kUserFileEnding[] = L"USER.DAT";
-constexpr std::size_t kUserFileEndingUnits = 8;
+constexpr std::size_t kUserFileEndingUnits = sizeof kUserFileEnding / sizeof kUserFileEnding[0] - 1;
 constexpr wchar_t kCountFileName[] = L"CountInfo.bin";
 
 bool EndsWithUserFile(const std::wstring& name)
@@ -26,7 +26,7 @@ std::vector<std::wstring> UserFilesIn(const std::wstring& folder)
 {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((folder + L"\\*USER.DAT").c_str(), &found);
+    HANDLE search = FindFirstFileW((folder + L"\\*" + kUserFileEnding).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do {
@@ -102,7 +102,7 @@ RecordProfileResult ReadRecordProfile(const std::wstring& folder, Profile& profi
     }
     const std::wstring userName = userFiles[0];
     const std::wstring prefix = userName.substr(0, userName.size() - kUserFileEndingUnits);
-    const std::wstring groupName = prefix + L"GROUP.DAT";
+    const std::wstring groupName = prefix + kGroupFileEnding;
     const std::string userLabel = Utf8FromWide(userName);
 
     std::string userBytes;

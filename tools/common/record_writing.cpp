@@ -4,8 +4,9 @@
 
 #include <cstring>
 
-#include "faxsheet/base/settings_records.h"
 #include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/host_contract.h"
+#include "faxsheet/base/settings_records.h"
 #include "tools/common/file_writing.h"
 #include "tools/common/host_values.h"
 #include "tools/common/wide_text.h"
@@ -17,10 +18,10 @@ namespace {
 bool KeepOrientationCurrent(const HostPlaces& places, std::int16_t orientation)
 {
     CoverSheetSettings saved{};
-    if (!ReadHostValue(places, L"CoverPagePout", &saved, sizeof saved))
+    if (!ReadHostValue(places, kCoverOutValue, &saved, sizeof saved))
         saved = CoverSheetSettings{};
     saved.orientation = orientation;
-    return WriteHostValue(places, L"CoverPagePout", &saved, sizeof saved);
+    return WriteHostValue(places, kCoverOutValue, &saved, sizeof saved);
 }
 
 // The private-profile functions take either line end; the installed file gets
@@ -53,16 +54,16 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
     cover.paperLength = profile.paperLength;
     cover.orientation = profile.orientation;
     cover.sender = profile.sender;
-    if (!WriteHostValue(places, L"CoverPageUI", &cover, sizeof cover)) {
+    if (!WriteHostValue(places, kCoverInValue, &cover, sizeof cover)) {
         error = "cannot write the registry value CoverPageUI";
         return false;
     }
-    written.push_back(Describe(key + L"CoverPageUI", sizeof cover));
+    written.push_back(Describe(key + kCoverInValue, sizeof cover));
     if (!KeepOrientationCurrent(places, profile.orientation)) {
-        error = "cannot write the registry value CoverPagePout";
+        error = "cannot write the registry value " FAX_COVER_OUT_VALUE;
         return false;
     }
-    written.push_back(Describe(key + L"CoverPagePout", sizeof cover) + ": orientation " +
+    written.push_back(Describe(key + kCoverOutValue, sizeof cover) + ": orientation " +
                       std::to_string(profile.orientation) + " (" +
                       (profile.orientation == 1 ? "portrait" : "landscape") + "), the rest as saved");
 
@@ -70,11 +71,11 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
     std::memcpy(counts.reserved, profile.countHead, sizeof counts.reserved);
     counts.userCount = static_cast<std::int16_t>(profile.users.size());
     counts.groupCount = static_cast<std::int16_t>(profile.groups.size());
-    if (!WriteHostValue(places, L"CountInfo", &counts, sizeof counts)) {
+    if (!WriteHostValue(places, kCountInValue, &counts, sizeof counts)) {
         error = "cannot write the registry value CountInfo";
         return false;
     }
-    written.push_back(Describe(key + L"CountInfo", sizeof counts) + ": " + std::to_string(counts.userCount) +
+    written.push_back(Describe(key + kCountInValue, sizeof counts) + ": " + std::to_string(counts.userCount) +
                       " users, " + std::to_string(counts.groupCount) + " groups");
 
     DriverPathRecord driverPath{};
@@ -84,13 +85,13 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
         error = "the driver folder does not fit the DriverPath record";
         return false;
     }
-    if (!WriteHostValue(places, L"DriverPath", &driverPath, sizeof driverPath)) {
+    if (!WriteHostValue(places, kDriverPathValue, &driverPath, sizeof driverPath)) {
         error = "cannot write the registry value DriverPath";
         return false;
     }
-    written.push_back(Describe(key + L"DriverPath", sizeof driverPath) + ": " + driverPath.driverFolder);
+    written.push_back(Describe(key + kDriverPathValue, sizeof driverPath) + ": " + driverPath.driverFolder);
 
-    const std::wstring userFile = places.dataFolder + places.modelPrefix + L"USER.DAT";
+    const std::wstring userFile = places.dataFolder + places.modelPrefix + kUserFileEnding;
     const std::size_t userBytes = profile.users.size() * sizeof(UserRecord);
     if (!WriteFileBytes(userFile, profile.users.data(), userBytes)) {
         error = "cannot write " + Utf8FromWide(userFile);
@@ -98,7 +99,7 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
     }
     written.push_back(Describe(userFile, userBytes));
 
-    const std::wstring groupFile = places.dataFolder + places.modelPrefix + L"GROUP.DAT";
+    const std::wstring groupFile = places.dataFolder + places.modelPrefix + kGroupFileEnding;
     const std::size_t groupBytes = profile.groups.size() * sizeof(GroupRecord);
     if (!WriteFileBytes(groupFile, profile.groups.data(), groupBytes)) {
         error = "cannot write " + Utf8FromWide(groupFile);
@@ -107,7 +108,7 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
     written.push_back(Describe(groupFile, groupBytes));
 
     if (!profile.templateText.empty()) {
-        const std::wstring templateFile = places.driverFolder + places.modelPrefix + L"CP.INI";
+        const std::wstring templateFile = places.driverFolder + places.modelPrefix + kTemplateFileEnding;
         const std::string text = WithCrLf(profile.templateText);
         if (!WriteFileBytes(templateFile, text.data(), text.size())) {
             error = "cannot write " + Utf8FromWide(templateFile);
@@ -124,7 +125,7 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
         written.push_back(Describe(logoFile, profile.logo.size()) + ": a logo to insert on the cover sheet");
     }
     if (!profile.helpFile.empty()) {
-        const std::wstring helpFile = places.driverFolder + places.modelPrefix + L"ML.CHM";
+        const std::wstring helpFile = places.driverFolder + places.modelPrefix + kHelpFileEnding;
         if (!WriteFileBytes(helpFile, profile.helpFile.data(), profile.helpFile.size())) {
             error = "cannot write " + Utf8FromWide(helpFile);
             return false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/host_contract.h"
 #include "faxsheet/base/model_prefix.h"
 #include "faxsheet/base/settings_records.h"
 #include "faxsheet/base/text_slots.h"
@@ -47,9 +48,10 @@ bool SplitTemplatePath(const std::wstring& path, std::wstring& folder, std::wstr
     const std::size_t slash = path.find_last_of(L"\\/");
     const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
-    if (name.size() < 6 || _wcsicmp(name.c_str() + name.size() - 6, L"CP.INI") != 0)
+    const std::size_t ending = std::wcslen(kTemplateFileEnding);
+    if (name.size() < ending || _wcsicmp(name.c_str() + name.size() - ending, kTemplateFileEnding) != 0)
         return false;
-    prefix = name.substr(0, name.size() - 6);
+    prefix = name.substr(0, name.size() - ending);
     return folder.size() < kDriverFolderUnits && prefix.size() < kModelPrefixUnits;
 }
 
@@ -130,7 +132,7 @@ bool SaveStyle(const CoverSheetContent& content, CoverSheetSettings& settings, i
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: coverstyles <folder>\\<PREFIX>CP.INI <output folder> [--landscape] [--scale N]\n");
+        std::fprintf(stderr, "usage: coverstyles <folder>\\<PREFIX>" FAX_TEMPLATE_FILE_ENDING " <output folder> [--landscape] [--scale N]\n");
         return 2;
     }
     int orientation = 1;
@@ -145,7 +147,7 @@ int wmain(int argc, wchar_t** argv)
     GetFullPathNameW(argv[1], MAX_PATH, full, nullptr);
     std::wstring folder, prefix;
     if (!SplitTemplatePath(full, folder, prefix)) {
-        std::fprintf(stderr, "coverstyles: the template file must be named <PREFIX>CP.INI\n");
+        std::fprintf(stderr, "coverstyles: the template file must be named <PREFIX>" FAX_TEMPLATE_FILE_ENDING "\n");
         return 2;
     }
     std::wstring output = argv[2];

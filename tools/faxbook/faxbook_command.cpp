@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "faxsheet/base/host_contract.h"
 #include "faxsheet/base/settings_records.h"
 #include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_encoding.h"
@@ -37,11 +38,11 @@ const CommandUsage kCommandUsages[] = {
                  [--encoding NAME] [--separator comma|semicolon|tab]
                  [--format ours|outlook|google|thunderbird|vcard]
                  [--map FIELD=COLUMN[,FIELD=COLUMN...]]
-      Builds DIR/<PREFIX>USER.DAT (940-byte user records), DIR/<PREFIX>GROUP.DAT
-      (748-byte group records) and DIR/CountInfo.bin (the 8-byte "CountInfo"
+      Builds DIR/<PREFIX>)" FAX_USER_FILE_ENDING R"( (940-byte user records), DIR/<PREFIX>)" FAX_GROUP_FILE_ENDING R"(
+      (748-byte group records) and DIR/CountInfo.bin (the 8-byte ")" FAX_COUNT_IN_VALUE R"("
       record to store in the registry) from BOOK.csv; with --reg also FILE.reg,
       a registry file that stores that record as the REG_BINARY value
-      "CountInfo" of [HKEY_CURRENT_USER\SoftWare\VIZUV\<PREFIX>], written as
+      ")" FAX_COUNT_IN_VALUE R"(" of [HKEY_CURRENT_USER\)" FAX_SETTINGS_KEY_ROOT R"(<PREFIX>], written as
       regedit exports ("Windows Registry Editor Version 5.00", UTF-16LE with
       byte order mark, CR LF line ends). PREFIX is the model prefix
       as the library forms it (upper case, e.g. AX100); DIR is made when missing.
@@ -161,9 +162,9 @@ const CommandUsage kCommandUsages[] = {
     {"dump", R"(  faxbook dump FILE [--json|--csv] [--kind KIND] [--count N]
       Prints every field of every record by name, as JSON (the default) or CSV.
       KIND is user, group, recipient, count or cover; without --kind a name
-      ending in USER.DAT, GROUP.DAT or REC.DAT tells, else a size of 8 bytes
-      ("CountInfo", "CountPout") or 1634 bytes ("CoverPageUI",
-      "CoverPagePout"). --count N shows only the records the library would use
+      ending in )" FAX_USER_FILE_ENDING ", " FAX_GROUP_FILE_ENDING " or " FAX_RECIPIENT_FILE_ENDING R"( tells, else a size of 8 bytes
+      (")" FAX_COUNT_IN_VALUE R"(", ")" FAX_COUNT_OUT_VALUE R"(") or 1634 bytes (")" FAX_COVER_IN_VALUE R"(",
+      ")" FAX_COVER_OUT_VALUE R"("). --count N shows only the records the library would use
       when the host's count is N (never more than the file holds, nor more than
       1000 users).
 )"},
@@ -174,7 +175,7 @@ const CommandUsage kCommandUsages[] = {
       CR and LF are at home in an address) in a text slot, an empty, repeated
       or unusable user key, a member key that names no user of the user file
       given with it, a last member key without ";", a count beyond
-      the data (a count record given with the files: "CountInfo" counts the user
+      the data (a count record given with the files: ")" FAX_COUNT_IN_VALUE R"(" counts the user
       and group files, a file whose name holds "Pout" the recipient file;
       --count N counts every file instead), a record of the wrong size.
 )"},
@@ -435,9 +436,9 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
         return kExitFiles;
     }
     std::vector<OutputFile> files = {
-        {JoinPath(options.out, options.prefix + "USER.DAT"),
+        {JoinPath(options.out, options.prefix + FAX_USER_FILE_ENDING),
          BytesOf(book.users.data(), book.users.size() * sizeof(UserRecord))},
-        {JoinPath(options.out, options.prefix + "GROUP.DAT"),
+        {JoinPath(options.out, options.prefix + FAX_GROUP_FILE_ENDING),
          BytesOf(book.groups.data(), book.groups.size() * sizeof(GroupRecord))},
         {JoinPath(options.out, "CountInfo.bin"), BytesOf(&book.counts, sizeof book.counts)},
     };
@@ -523,7 +524,7 @@ int Dump(const Options& options, std::ostream& out, std::ostream& err)
     const RecordKind kind = options.kind != RecordKind::unknown ? options.kind : DetectKind(path, bytes.size());
     if (kind == RecordKind::unknown) {
         err << "faxbook: " << path << ": cannot tell what the file holds (" << bytes.size()
-            << " bytes; name it ...USER.DAT, ...GROUP.DAT or ...REC.DAT, or give --kind)\n";
+            << " bytes; name it ..." FAX_USER_FILE_ENDING ", ..." FAX_GROUP_FILE_ENDING " or ..." FAX_RECIPIENT_FILE_ENDING ", or give --kind)\n";
         return kExitBadInput;
     }
     if (options.csv) {

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <map>
 
-#include "faxsheet/base/settings_records.h"
 #include "faxsheet/base/address_records.h"
+#include "faxsheet/base/host_contract.h"
+#include "faxsheet/base/settings_records.h"
 #include "tools/common/utf_text.h"
 #include "tools/faxbook/record_fields.h"
 
@@ -92,8 +93,9 @@ private:
     {
         switch (file.kind) {
         case RecordKind::unknown:
-            Add(file, -1, "", "cannot tell what the file holds: its name does not end in USER.DAT, GROUP.DAT or "
-                              "REC.DAT and it is neither 8 nor 1634 bytes long (give --kind)");
+            Add(file, -1, "", "cannot tell what the file holds: its name does not end in " FAX_USER_FILE_ENDING
+                              ", " FAX_GROUP_FILE_ENDING " or " FAX_RECIPIENT_FILE_ENDING
+                              " and it is neither 8 nor 1634 bytes long (give --kind)");
             return;
         case RecordKind::count:
         case RecordKind::cover:

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-#include "faxsheet/base/settings_records.h"
-#include "faxsheet/base/cover_settings.h"
 #include "faxsheet/base/address_records.h"
+#include "faxsheet/base/cover_settings.h"
+#include "faxsheet/base/host_contract.h"
 #include "faxsheet/base/record_counts.h"
+#include "faxsheet/base/settings_records.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ RecordKind KindFromName(const std::string& name)
 
 RecordKind DetectKind(const std::string& path, std::size_t size)
 {
-    if (EndsWithIgnoringCase(path, "USER.DAT"))
+    if (EndsWithIgnoringCase(path, FAX_USER_FILE_ENDING))
         return RecordKind::user;
-    if (EndsWithIgnoringCase(path, "GROUP.DAT"))
+    if (EndsWithIgnoringCase(path, FAX_GROUP_FILE_ENDING))
         return RecordKind::group;
-    if (EndsWithIgnoringCase(path, "REC.DAT"))
+    if (EndsWithIgnoringCase(path, FAX_RECIPIENT_FILE_ENDING))
         return RecordKind::recipient;
     if (size == sizeof(CountRecord))
         return RecordKind::count;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "faxsheet/base/host_contract.h"
+
 namespace {
 
 std::u16string HexBytes(const std::uint8_t* bytes, std::size_t count)
@@ -21,7 +23,7 @@ std::u16string HexBytes(const std::uint8_t* bytes, std::size_t count)
 
 std::u16string ModelRegistryKey(const std::u16string& prefix)
 {
-    return u"SoftWare\\VIZUV\\" + prefix;
+    return u"" FAX_SETTINGS_KEY_ROOT + prefix;
 }
 
 bool UsableRegistryPrefix(const std::u16string& prefix)
@@ -41,7 +43,7 @@ std::vector<std::uint8_t> CountInfoRegFile(const std::u16string& prefix, const C
     const std::u16string text = u"Windows Registry Editor Version 5.00\r\n"
                                 u"\r\n"
                                 u"[HKEY_CURRENT_USER\\" + ModelRegistryKey(prefix) + u"]\r\n"
-                                u"\"CountInfo\"=" + HexBytes(record, sizeof record) + u"\r\n"
+                                u"\"" FAX_COUNT_IN_VALUE "\"=" + HexBytes(record, sizeof record) + u"\r\n"
                                 u"\r\n";
     std::vector<std::uint8_t> bytes = {0xFF, 0xFE};
     for (char16_t unit : text) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "faxsheet/base/host_contract.h"
 #include "tools/common/host_places.h"
 #include "tools/common/profile_reading.h"
 #include "tools/common/record_writing.h"
@@ -37,7 +38,7 @@ void PrintUsage()
                 "  --profile DIR  read users.txt, groups.txt, sender.txt, paper.txt, template.ini and,\n"
                 "                 if there, logo.bmp and help.chm from DIR (default: the sample profile\n"
                 "                 built into faxhost.exe, with the built help file); a DIR\n"
-                "                 with <PREFIX>USER.DAT (and <PREFIX>GROUP.DAT, CountInfo.bin) gives\n"
+                "                 with <PREFIX>" FAX_USER_FILE_ENDING " (and <PREFIX>" FAX_GROUP_FILE_ENDING ", CountInfo.bin) gives\n"
                 "                 the address book as records, the other files then default to the sample's\n"
                 "  --dll PATH     the library to show (default: AX100REC.dll next to faxhost.exe)\n"
                 "  --scripted     take a picture of each page and press OK by itself\n"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "faxsheet/base/host_contract.h"
 #include "tools/common/utf_text.h"
 #include "tools/common/wide_text.h"
 #include "tools/faxhost/console_output.h"
@@ -17,10 +18,10 @@ const char* OnOff(std::int16_t value)
 void PrintCountPout(const SheetResult& result)
 {
     if (!result.countFound) {
-        Print("CountPout: missing\n");
+        Print(FAX_COUNT_OUT_VALUE ": missing\n");
         return;
     }
-    Print("CountPout:");
+    Print(FAX_COUNT_OUT_VALUE ":");
     for (unsigned char byte : result.countBytes)
         Print(" %02X", byte);
     Print("\n  recipients %d, groups %d\n", result.counts.userCount, result.counts.groupCount);
@@ -47,11 +48,11 @@ void PrintRecipients(const SheetResult& result)
 void PrintCoverPagePout(const SheetResult& result)
 {
     if (!result.coverFound) {
-        Print("CoverPagePout: missing\n");
+        Print(FAX_COVER_OUT_VALUE ": missing\n");
         return;
     }
     const CoverSheetSettings& cover = result.cover;
-    Print("CoverPagePout (%u bytes):\n", static_cast<unsigned>(result.coverBytes));
+    Print(FAX_COVER_OUT_VALUE " (%u bytes):\n", static_cast<unsigned>(result.coverBytes));
     Print("  style                 %d%s\n", cover.coverStyle, cover.coverStyle == 0 ? " (no cover sheet)" : "");
     Print("  switches              subject %s, sender %s, date/time %s, destination list %s\n",
           OnOff(cover.subjectEnabled), OnOff(cover.senderEnabled), OnOff(cover.dateTimeEnabled),

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "faxsheet/base/host_contract.h"
 #include "tools/common/file_writing.h"
 #include "tools/common/utf_text.h"
 #include "tools/common/wide_text.h"
@@ -36,7 +37,7 @@ const char* OnOff(std::int16_t value)
 
 void AddRecipients(std::string& report, const SheetResult& result)
 {
-    Line(report, "recipients: %d (CountPout), in the order of the recipient file", result.counts.userCount);
+    Line(report, "recipients: %d (" FAX_COUNT_OUT_VALUE "), in the order of the recipient file", result.counts.userCount);
     int number = 0;
     for (const UserRecord& user : result.recipients)
         Line(report, "  %d. %s | %s | %s", ++number, Utf8FromSlot(user.name).c_str(),
@@ -48,12 +49,12 @@ void AddRecipients(std::string& report, const SheetResult& result)
 void AddCoverSheet(std::string& report, const SheetResult& result)
 {
     if (!result.coverFound) {
-        Line(report, "cover sheet: CoverPagePout is missing");
+        Line(report, "cover sheet: " FAX_COVER_OUT_VALUE " is missing");
         return;
     }
     const CoverSheetSettings& cover = result.cover;
     const UserRecord& sender = cover.sender;
-    Line(report, "cover sheet (CoverPagePout):");
+    Line(report, "cover sheet (" FAX_COVER_OUT_VALUE "):");
     Line(report, "  style: %d%s", cover.coverStyle, cover.coverStyle == 0 ? " (no cover sheet)" : "");
     Line(report, "  subject: %s \"%s\"", OnOff(cover.subjectEnabled), Utf8FromSlot(cover.subject).c_str());
     Line(report, "  destination list: %s, %s", OnOff(cover.destinationsEnabled),

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "faxsheet/base/host_contract.h"
+
 namespace {
 
 // The value's bytes as stored; false when the key or value is missing.
@@ -56,11 +58,11 @@ Record AsRecord(const std::vector<unsigned char>& bytes)
 SheetResult ReadSheetResult(const HostPlaces& places)
 {
     SheetResult result;
-    result.countFound = ReadValue(places, L"CountPout", result.countBytes);
+    result.countFound = ReadValue(places, kCountOutValue, result.countBytes);
     result.counts = AsRecord<CountRecord>(result.countBytes);
 
     std::vector<unsigned char> bytes;
-    result.recipientPath = places.dataFolder + places.modelPrefix + L"REC.DAT";
+    result.recipientPath = places.dataFolder + places.modelPrefix + kRecipientFileEnding;
     result.recipientFileFound = ReadFileBytes(result.recipientPath, bytes);
     result.recipientFileBytes = bytes.size();
     const std::size_t inFile = bytes.size() / sizeof(UserRecord);
@@ -69,7 +71,7 @@ SheetResult ReadSheetResult(const HostPlaces& places)
     if (!result.recipients.empty())
         std::memcpy(result.recipients.data(), bytes.data(), result.recipients.size() * sizeof(UserRecord));
 
-    result.coverFound = ReadValue(places, L"CoverPagePout", bytes);
+    result.coverFound = ReadValue(places, kCoverOutValue, bytes);
     result.coverBytes = bytes.size();
     result.cover = AsRecord<CoverSheetSettings>(bytes);
     return result;
