@@ -119,7 +119,7 @@ void SelectListItem(HWND list, int position)
     const int rows = RowCount(list);
     if (rows <= 0)
         return;
-    if (position == -2)
+    if (position == kMarkedRowPosition)
         position = FindMarkedItem(list);
     position = std::clamp(position, 0, rows - 1);
     MarkRow(list, position);

@@ -26,9 +26,12 @@ void SetListRedraw(HWND list, bool redraw);
 // Focuses the list; the first row from the top that is focused, selected,
 // cut or drop-highlighted, or -1.
 int FindMarkedItem(HWND list);
+// The position SelectListItem takes for the list's marked row.
+constexpr int kMarkedRowPosition = -2;
+
 // Focuses the list and makes the row at `position` current and selected
-// (-2: the marked row; clamped to the rows there are). An empty list only
-// gets the focus.
+// (kMarkedRowPosition: the marked row; clamped to the rows there are). An
+// empty list only gets the focus.
 void SelectListItem(HWND list, int position);
 // Focuses the list and makes the first row with the identifier current.
 void SelectItemByIdentifier(HWND list, int identifier);

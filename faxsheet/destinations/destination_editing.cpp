@@ -295,7 +295,7 @@ void AddToDestinations(HWND page, SheetContext* context)
     if (!hasName) {
         const int identifier = GetCurrentItem(page, IDC_DEST_USER_LIST);
         g_listMemory.lastPosition[kLeft] = context->currentItemIndex;
-        if (identifier >= 0 && identifier < kTypedIdentifierBase) {
+        if (identifier >= kUserIdentifierBase && identifier < kTypedIdentifierBase) {
             if (context->availableUserCount > 0) {
                 SetListsRedraw(page, false);
                 MoveUser(page, kLeft, kRight, context);
@@ -383,7 +383,7 @@ void OnListRightClick(HWND page, int listId)
     HWND list = List(page, side);
     const int identifier = GetCurrentItem(page, listId);
     if (identifier < kGroupIdentifierBase) {
-        SelectListItem(list, -2);
+        SelectListItem(list, kMarkedRowPosition);
         return;
     }
     // A group whose members are showing (its open row, or one of its member

@@ -5,11 +5,8 @@
 
 #include "faxsheet/base/address_records.h"
 #include "faxsheet/base/list_view_rows.h"
+#include "faxsheet/destinations/row_identifiers.h"
 
-// Row identifiers: users are their slot, typed destinations 5000 + slot,
-// groups (and their member rows) 6000 + slot. The class is identifier / 1000.
-constexpr int kTypedIdentifierBase = 5000;
-constexpr int kGroupIdentifierBase = 6000;
 constexpr int kMaxRecipients = 50;
 
 // The image list of bitmap 3900 and the four columns.

@@ -107,7 +107,7 @@ INT_PTR OnDestinationNotify(HWND page, const NMHDR* header)
     case NM_CLICK:
     case NM_RDBLCLK:
         if (IsDestinationList(header->idFrom))
-            SelectListItem(header->hwndFrom, -2);
+            SelectListItem(header->hwndFrom, kMarkedRowPosition);
         return 0;
     case NM_DBLCLK:
         if (IsDestinationList(header->idFrom)) {

@@ -4,6 +4,8 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "faxsheet/destinations/row_identifiers.h"
+
 std::vector<std::size_t> ListOrder(const std::vector<ListRowKey>& rows, int direction, TextCompare compare)
 {
     // The text that each identifier is sorted by: that of its first row,
@@ -22,8 +24,8 @@ std::vector<std::size_t> ListOrder(const std::vector<ListRowKey>& rows, int dire
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const ListRowKey& first = rows[a];
         const ListRowKey& second = rows[b];
-        const std::int32_t firstClass = first.identifier / 1000;
-        const std::int32_t secondClass = second.identifier / 1000;
+        const std::int32_t firstClass = first.identifier / kIdentifierClassSpan;
+        const std::int32_t secondClass = second.identifier / kIdentifierClassSpan;
         if (firstClass != secondClass)
             return firstClass > secondClass;
         if (first.identifier != second.identifier) {

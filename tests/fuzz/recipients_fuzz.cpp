@@ -21,6 +21,7 @@
 #include "faxsheet/core/group_membership.h"
 #include "faxsheet/core/recipient_array.h"
 #include "faxsheet/destinations/list_order.h"
+#include "faxsheet/destinations/row_identifiers.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/native/test_records.h"
 
@@ -182,14 +183,14 @@ void CheckListOrder(const UserRecord* users, std::int16_t userCount, const Desti
         rows.push_back({identifier, memberRow, texts.back().c_str()});
     };
     for (std::size_t g = 0; g < list.groups.size(); ++g) {
-        add(6000 + static_cast<std::int32_t>(g), false, Slot(list.groups[g].groupName));
+        add(kGroupIdentifierBase + static_cast<std::int32_t>(g), false, Slot(list.groups[g].groupName));
         for (std::int16_t u = 0; u < userCount; ++u) {
             if (IsGroupMember(users[u], list.groups[g]))
-                add(6000 + static_cast<std::int32_t>(g), true, Slot(users[u].name));
+                add(kGroupIdentifierBase + static_cast<std::int32_t>(g), true, Slot(users[u].name));
         }
     }
     for (std::size_t t = 0; t < list.typed.size(); ++t)
-        add(5000 + static_cast<std::int32_t>(t), false, Slot(list.typed[t].name));
+        add(kTypedIdentifierBase + static_cast<std::int32_t>(t), false, Slot(list.typed[t].name));
     for (std::int16_t u = 0; u < userCount; ++u)
         add(u, false, Slot(users[u].name));
 
@@ -207,8 +208,8 @@ void CheckListOrder(const UserRecord* users, std::int16_t userCount, const Desti
     };
     // -1, 0 or 1 as row a goes before, ties with or goes after row b.
     auto rank = [&](const ListRowKey& a, const ListRowKey& b) {
-        if (a.identifier / 1000 != b.identifier / 1000)
-            return a.identifier / 1000 > b.identifier / 1000 ? -1 : 1;
+        if (a.identifier / kIdentifierClassSpan != b.identifier / kIdentifierClassSpan)
+            return a.identifier / kIdentifierClassSpan > b.identifier / kIdentifierClassSpan ? -1 : 1;
         if (a.identifier != b.identifier) {
             const int byText = CompareTexts(firstText(a.identifier), firstText(b.identifier)) * sign;
             if (byText != 0)

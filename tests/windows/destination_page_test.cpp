@@ -1,6 +1,7 @@
 // The Destination Settings page as a user works it: its lists, counter and
 // arrows, moves both ways, typed destinations, group members, the 50 limit
 // and the OK check; then what OK saves, byte by byte.
+#include "faxsheet/destinations/row_identifiers.h"
 #include "tests/windows/destination_page_driver.h"
 #include "tests/windows/sheet_fixture.h"
 
@@ -9,6 +10,13 @@
 #include <algorithm>
 
 namespace {
+
+// Row identifiers by slot: groups (and their member rows) and typed destinations.
+constexpr int kGroupId0 = kGroupIdentifierBase;
+constexpr int kGroupId1 = kGroupIdentifierBase + 1;
+constexpr int kGroupId2 = kGroupIdentifierBase + 2;
+constexpr int kTypedId0 = kTypedIdentifierBase;
+constexpr int kTypedId1 = kTypedIdentifierBase + 1;
 
 using namespace destinations;
 
@@ -117,8 +125,8 @@ TEST_F(DestinationPageTest, StartsWithGroupsAboveUsersAndTheFirstRowCurrent)
         canRemove = page.CanRemove();
         ui::PressSheetButton(sheet, PSBTN_CANCEL);
     });
-    EXPECT_EQ(left, (std::vector<Row>{GroupRow(groups[1], 6001), GroupRow(groups[0], 6000), UserRow(users[1], 1),
-                                      UserRow(users[2], 2), UserRow(users[0], 0)}));
+    EXPECT_EQ(left, (std::vector<Row>{GroupRow(groups[1], kGroupId1), GroupRow(groups[0], kGroupId0),
+                                      UserRow(users[1], 1), UserRow(users[2], 2), UserRow(users[0], 0)}));
     EXPECT_TRUE(right.empty());
     EXPECT_EQ(focusedRow, 0);
     EXPECT_EQ(selectedRow, 0);
@@ -142,9 +150,10 @@ TEST_F(DestinationPageTest, EqualNamesStartInAddressBookOrder)
         left = PageDriver(sheet).Rows(kUserList);
         ui::PressSheetButton(sheet, PSBTN_CANCEL);
     });
-    EXPECT_EQ(left, (std::vector<Row>{GroupRow(groups[1], 6001), GroupRow(groups[0], 6000), GroupRow(groups[2], 6002),
-                                      UserRow(users[3], 3), UserRow(users[1], 1), UserRow(users[4], 4),
-                                      UserRow(users[0], 0), UserRow(users[2], 2), UserRow(users[5], 5)}));
+    EXPECT_EQ(left, (std::vector<Row>{GroupRow(groups[1], kGroupId1), GroupRow(groups[0], kGroupId0),
+                                      GroupRow(groups[2], kGroupId2), UserRow(users[3], 3), UserRow(users[1], 1),
+                                      UserRow(users[4], 4), UserRow(users[0], 0), UserRow(users[2], 2),
+                                      UserRow(users[5], 5)}));
 }
 
 TEST_F(DestinationPageTest, MovesKeepIdentifiersEqualToSlotsAndTheNextRowCurrent)
@@ -373,30 +382,34 @@ TEST_F(DestinationPageTest, GroupMembersShowUnderTheirGroupAndCanBeDropped)
     });
     // A group sorts by the text of the first row that carries its identifier:
     // its member rows were placed by their own names, so "Ann" leads "Team".
-    EXPECT_EQ(teamOpen, (std::vector<Row>{GroupRow(groups[0], 6000, kGroupOpen), UserRow(users[0], 6000, kMember),
-                                          UserRow(users[2], 6000, kMember), UserRow(users[3], 6000, kMember),
-                                          GroupRow(groups[1], 6001), UserRow(users[0], 0), UserRow(users[1], 1),
-                                          UserRow(users[2], 2), UserRow(users[3], 3)}));
-    EXPECT_EQ(otherOpen, (std::vector<Row>{GroupRow(groups[1], 6001, kGroupOpen), UserRow(users[1], 6001, kMember),
-                                           GroupRow(groups[0], 6000), UserRow(users[0], 0), UserRow(users[1], 1),
-                                           UserRow(users[2], 2), UserRow(users[3], 3)}));
-    EXPECT_EQ(bothClosed, (std::vector<Row>{GroupRow(groups[1], 6001), GroupRow(groups[0], 6000),
+    EXPECT_EQ(teamOpen,
+              (std::vector<Row>{GroupRow(groups[0], kGroupId0, kGroupOpen), UserRow(users[0], kGroupId0, kMember),
+                                UserRow(users[2], kGroupId0, kMember), UserRow(users[3], kGroupId0, kMember),
+                                GroupRow(groups[1], kGroupId1), UserRow(users[0], 0), UserRow(users[1], 1),
+                                UserRow(users[2], 2), UserRow(users[3], 3)}));
+    EXPECT_EQ(otherOpen,
+              (std::vector<Row>{GroupRow(groups[1], kGroupId1, kGroupOpen), UserRow(users[1], kGroupId1, kMember),
+                                GroupRow(groups[0], kGroupId0), UserRow(users[0], 0), UserRow(users[1], 1),
+                                UserRow(users[2], 2), UserRow(users[3], 3)}));
+    EXPECT_EQ(bothClosed, (std::vector<Row>{GroupRow(groups[1], kGroupId1), GroupRow(groups[0], kGroupId0),
                                             UserRow(users[0], 0), UserRow(users[1], 1), UserRow(users[2], 2),
                                             UserRow(users[3], 3)}));
-    EXPECT_EQ(leftAfterMemberMove, (std::vector<Row>{GroupRow(groups[1], 6000), UserRow(users[0], 0),
+    EXPECT_EQ(leftAfterMemberMove, (std::vector<Row>{GroupRow(groups[1], kGroupId0), UserRow(users[0], 0),
                                                      UserRow(users[1], 1), UserRow(users[2], 2),
                                                      UserRow(users[3], 3)}));
-    EXPECT_EQ(rightOpen, (std::vector<Row>{GroupRow(groups[0], 6000, kGroupOpen), UserRow(users[0], 6000, kMember),
-                                           UserRow(users[2], 6000, kMember), UserRow(users[3], 6000, kMember)}));
-    EXPECT_EQ(rightAfterDrop, (std::vector<Row>{GroupRow(groups[0], 6000, kGroupOpen),
-                                                UserRow(users[0], 6000, kMember), UserRow(users[3], 6000, kMember)}));
+    EXPECT_EQ(rightOpen,
+              (std::vector<Row>{GroupRow(groups[0], kGroupId0, kGroupOpen), UserRow(users[0], kGroupId0, kMember),
+                                UserRow(users[2], kGroupId0, kMember), UserRow(users[3], kGroupId0, kMember)}));
+    EXPECT_EQ(rightAfterDrop,
+              (std::vector<Row>{GroupRow(groups[0], kGroupId0, kGroupOpen), UserRow(users[0], kGroupId0, kMember),
+                                UserRow(users[3], kGroupId0, kMember)}));
     EXPECT_EQ(counterAfterDrop, L"2 / 50");
     EXPECT_EQ(nameAfterDrop, L"");
-    EXPECT_EQ(leftRestored, (std::vector<Row>{GroupRow(groups[0], 6001, kGroupOpen),
-                                              UserRow(users[0], 6001, kMember), UserRow(users[2], 6001, kMember),
-                                              UserRow(users[3], 6001, kMember), GroupRow(groups[1], 6000),
-                                              UserRow(users[0], 0), UserRow(users[1], 1), UserRow(users[2], 2),
-                                              UserRow(users[3], 3)}));
+    EXPECT_EQ(leftRestored,
+              (std::vector<Row>{GroupRow(groups[0], kGroupId1, kGroupOpen), UserRow(users[0], kGroupId1, kMember),
+                                UserRow(users[2], kGroupId1, kMember), UserRow(users[3], kGroupId1, kMember),
+                                GroupRow(groups[1], kGroupId0), UserRow(users[0], 0), UserRow(users[1], 1),
+                                UserRow(users[2], 2), UserRow(users[3], 3)}));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(harness::ReadValue(prefix, L"CountPout"), CountPout(2));
     EXPECT_EQ(harness::ReadFileBytes(RecipientFile()), RecordBytes({users[0], users[2]}));
@@ -468,8 +481,8 @@ TEST_F(DestinationPageTest, TypedDestinationsAreStoredWithoutSpacesAndCanBeTaken
         nameAfterUserBack = page.BoxText(kNameBox);
         ui::PressSheetButton(sheet, PSBTN_OK);
     });
-    Row first{L"First", L"", L"55501-02", L"", kTyped, 5000};
-    Row second{L"Second", L"", L"55501-02", L"", kTyped, 5001};
+    Row first{L"First", L"", L"55501-02", L"", kTyped, kTypedId0};
+    Row second{L"Second", L"", L"55501-02", L"", kTyped, kTypedId1};
     EXPECT_EQ(boxesAfterAdd, L"|");
     EXPECT_EQ(typedRows, (std::vector<Row>{first, second}));
     EXPECT_EQ(noFax.text, L"Please enter [Fax Number].");
@@ -480,7 +493,7 @@ TEST_F(DestinationPageTest, TypedDestinationsAreStoredWithoutSpacesAndCanBeTaken
     EXPECT_EQ(spacesOnly.text, L"Please enter [Fax Number].");
     EXPECT_EQ(nameBack, L"First");
     EXPECT_EQ(faxBack, L"55501-02");
-    second.identifier = 5000;
+    second.identifier = kTypedId0;
     EXPECT_EQ(afterTakeBack, (std::vector<Row>{second}));
     EXPECT_EQ(nameAfterUserBack, L"");
     EXPECT_EQ(result, 1);

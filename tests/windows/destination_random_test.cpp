@@ -2,6 +2,7 @@
 // checked after every step against what the rows show and a small model of
 // the chosen groups' member lists; at the end OK, and the recipient file
 // compared with an independent computation.
+#include "faxsheet/destinations/row_identifiers.h"
 #include "tests/windows/destination_page_driver.h"
 #include "tests/windows/sheet_fixture.h"
 
@@ -243,7 +244,7 @@ private:
         case 3: {  // right-click a group or member row
             const int listId = Pick(2) == 0 ? kUserList : kDestinationList;
             const std::wstring name =
-                PickRow(page, listId, [](const Row& row) { return row.identifier >= 6000; });
+                PickRow(page, listId, [](const Row& row) { return row.identifier >= kGroupIdentifierBase; });
             if (name.empty())
                 return;
             what << "right-click " << std::string(name.begin(), name.end());
@@ -318,14 +319,14 @@ private:
         };
         ASSERT_TRUE(slots(lastLeftUsers_, 0));
         ASSERT_TRUE(slots(lastRightUsers_, 0));
-        ASSERT_TRUE(slots(lastTyped_, 5000));
+        ASSERT_TRUE(slots(lastTyped_, kTypedIdentifierBase));
         std::map<int, int> leftGroupIds, rightGroupIds;
         for (int id : leftGroups)
             leftGroupIds[id] = 0;
         for (int id : rightGroups)
             rightGroupIds[id] = 0;
-        ASSERT_TRUE(slots(leftGroupIds, 6000));
-        ASSERT_TRUE(slots(rightGroupIds, 6000));
+        ASSERT_TRUE(slots(leftGroupIds, kGroupIdentifierBase));
+        ASSERT_TRUE(slots(rightGroupIds, kGroupIdentifierBase));
         ASSERT_EQ(leftGroups.size() + rightGroups.size(), static_cast<std::size_t>(kGroups));
         ASSERT_EQ(rightGroups.size(), chosenGroups_.size());
         // Member rows belong to a group row of their list; in the right list

@@ -1,12 +1,18 @@
 // The address books that faxbook.exe builds from the sample CSV file and from
 // an Outlook export, opened by the real sheet: the User/Group List shows every
 // user and group, and a group opens on the members the file gave it.
+#include "faxsheet/destinations/row_identifiers.h"
 #include "tests/windows/destination_page_driver.h"
 #include "tests/windows/sheet_fixture.h"
 
 #include <algorithm>
 
 namespace {
+
+// Row identifiers of the groups (and their member rows) by slot.
+constexpr int kGroupId0 = kGroupIdentifierBase;
+constexpr int kGroupId1 = kGroupIdentifierBase + 1;
+constexpr int kGroupId2 = kGroupIdentifierBase + 2;
 
 using namespace destinations;
 
@@ -107,20 +113,21 @@ TEST_F(FaxbookSheetTest, TheSheetListsTheImportedSampleBook)
         Listed(L"Nils Vandermeer", L"Quillon Insurance Group", L"646-555-0153", 9),
         Listed(L"Odette Lamarque", L"Quillon Insurance Group", L"646-555-0155", 10),
         Listed(L"Tamsin Greaves", L"Marigold Travel", L"206-555-0112", 11),
-        Listed(L"Logistics partners", L"", L"", 6000, kGroup),
-        Listed(L"Suppliers", L"", L"", 6001, kGroup),
-        Listed(L"Legal and insurance", L"", L"", 6002, kGroup),
+        Listed(L"Logistics partners", L"", L"", kGroupId0, kGroup),
+        Listed(L"Suppliers", L"", L"", kGroupId1, kGroup),
+        Listed(L"Legal and insurance", L"", L"", kGroupId2, kGroup),
     };
     EXPECT_EQ(ByIdentifierAndKey(listed), expected);
 
-    EXPECT_EQ(ByIdentifierAndKey(RowsOf(legalOpen, 6002)),
-              (std::vector<Row>{
-                  Listed(L"Legal and insurance", L"", L"", 6002, kGroupOpen),
-                  Listed(L"Carla Whitcombe", L"Calder & Finch LLP", L"617-555-0118", 6002, kMember, L"U0003"),
-                  Listed(L"Okafor, Desmond \"Des\"", L"Calder & Finch LLP", L"617-555-0120", 6002, kMember, L"U0004"),
-                  Listed(L"Nils Vandermeer", L"Quillon Insurance Group", L"646-555-0153", 6002, kMember, L"U0010"),
-                  Listed(L"Odette Lamarque", L"Quillon Insurance Group", L"646-555-0155", 6002, kMember, L"U0011"),
-              }));
+    EXPECT_EQ(
+        ByIdentifierAndKey(RowsOf(legalOpen, kGroupId2)),
+        (std::vector<Row>{
+            Listed(L"Legal and insurance", L"", L"", kGroupId2, kGroupOpen),
+            Listed(L"Carla Whitcombe", L"Calder & Finch LLP", L"617-555-0118", kGroupId2, kMember, L"U0003"),
+            Listed(L"Okafor, Desmond \"Des\"", L"Calder & Finch LLP", L"617-555-0120", kGroupId2, kMember, L"U0004"),
+            Listed(L"Nils Vandermeer", L"Quillon Insurance Group", L"646-555-0153", kGroupId2, kMember, L"U0010"),
+            Listed(L"Odette Lamarque", L"Quillon Insurance Group", L"646-555-0155", kGroupId2, kMember, L"U0011"),
+        }));
 }
 
 TEST_F(FaxbookSheetTest, TheSheetListsABookImportedFromAnOutlookExport)
@@ -152,14 +159,14 @@ TEST_F(FaxbookSheetTest, TheSheetListsABookImportedFromAnOutlookExport)
                                               Listed(L"Ann Example", L"Alder Works", L"555-0101", 0),
                                               Listed(L"Bj\u00F6rn J. Berg", L"Birch Ltd", L"555-0202", 1),
                                               Listed(L"Cleo Cole", L"Cedar AG", L"555-0303", 2),
-                                              Listed(L"Clients", L"", L"", 6000, kGroup),
-                                              Listed(L"Partners", L"", L"", 6001, kGroup),
+                                              Listed(L"Clients", L"", L"", kGroupId0, kGroup),
+                                              Listed(L"Partners", L"", L"", kGroupId1, kGroup),
                                           }));
-    EXPECT_EQ(ByIdentifierAndKey(RowsOf(partnersOpen, 6001)),
+    EXPECT_EQ(ByIdentifierAndKey(RowsOf(partnersOpen, kGroupId1)),
               (std::vector<Row>{
-                  Listed(L"Partners", L"", L"", 6001, kGroupOpen),
-                  Listed(L"Ann Example", L"Alder Works", L"555-0101", 6001, kMember, L"U0001"),
-                  Listed(L"Bj\u00F6rn J. Berg", L"Birch Ltd", L"555-0202", 6001, kMember, L"U0002"),
+                  Listed(L"Partners", L"", L"", kGroupId1, kGroupOpen),
+                  Listed(L"Ann Example", L"Alder Works", L"555-0101", kGroupId1, kMember, L"U0001"),
+                  Listed(L"Bj\u00F6rn J. Berg", L"Birch Ltd", L"555-0202", kGroupId1, kMember, L"U0002"),
               }));
 }
 
