@@ -55,7 +55,7 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
     cover.orientation = profile.orientation;
     cover.sender = profile.sender;
     if (!WriteHostValue(places, kCoverInValue, &cover, sizeof cover)) {
-        error = "cannot write the registry value CoverPageUI";
+        error = "cannot write the registry value " FAX_COVER_IN_VALUE;
         return false;
     }
     written.push_back(Describe(key + kCoverInValue, sizeof cover));
@@ -72,7 +72,7 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
     counts.userCount = static_cast<std::int16_t>(profile.users.size());
     counts.groupCount = static_cast<std::int16_t>(profile.groups.size());
     if (!WriteHostValue(places, kCountInValue, &counts, sizeof counts)) {
-        error = "cannot write the registry value CountInfo";
+        error = "cannot write the registry value " FAX_COUNT_IN_VALUE;
         return false;
     }
     written.push_back(Describe(key + kCountInValue, sizeof counts) + ": " + std::to_string(counts.userCount) +
@@ -82,11 +82,11 @@ bool WriteHostRecords(const Profile& profile, const HostPlaces& places, std::vec
     const int bytes = WideCharToMultiByte(CP_ACP, 0, places.driverFolder.c_str(), -1, driverPath.driverFolder,
                                           static_cast<int>(sizeof driverPath.driverFolder), nullptr, nullptr);
     if (bytes == 0) {
-        error = "the driver folder does not fit the DriverPath record";
+        error = "the driver folder does not fit the " FAX_DRIVER_PATH_VALUE " record";
         return false;
     }
     if (!WriteHostValue(places, kDriverPathValue, &driverPath, sizeof driverPath)) {
-        error = "cannot write the registry value DriverPath";
+        error = "cannot write the registry value " FAX_DRIVER_PATH_VALUE;
         return false;
     }
     written.push_back(Describe(key + kDriverPathValue, sizeof driverPath) + ": " + driverPath.driverFolder);

@@ -450,9 +450,9 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     }
     out << files[0].path << ": " << book.users.size() << " users\n"
         << files[1].path << ": " << book.groups.size() << " groups\n"
-        << files[2].path << ": CountInfo, " << book.users.size() << " users, " << book.groups.size() << " groups\n";
+        << files[2].path << ": " FAX_COUNT_IN_VALUE ", " << book.users.size() << " users, " << book.groups.size() << " groups\n";
     if (!options.reg.empty())
-        out << files[3].path << ": CountInfo under HKEY_CURRENT_USER\\" << Utf8FromUtf16(ModelRegistryKey(registryPrefix))
+        out << files[3].path << ": " FAX_COUNT_IN_VALUE " under HKEY_CURRENT_USER\\" << Utf8FromUtf16(ModelRegistryKey(registryPrefix))
             << "\n";
     out << Counted(book.users.size(), "user") << ", " << Counted(book.groups.size(), "group") << " written to "
         << options.out << "; " << Counted(report.warnings.size(), "warning") << "; "
