@@ -4,7 +4,8 @@
 
 #include "bench/sheet/stopwatch.h"
 #include "faxsheet/resources/faxsheet_ids.h"
-#include "tests/support/ui_driver.h"
+#include "tools/common/list_rows.h"
+#include "tools/common/window_driver.h"
 
 const char* const kOpenFigure = "open sheet";
 const char* const kKeystrokeFigure = "Name box keystroke";
@@ -30,11 +31,10 @@ constexpr DWORD kSendTimeoutMs = 20000;
 // only reverses the rows, which is another (cheaper) operation.
 constexpr int kRepeats = 3;
 
-LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// Every message of the benchmark is sent with its timeout.
+void Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result);
-    return static_cast<LRESULT>(result);
+    ui::Send(window, message, wParam, lParam, nullptr, kSendTimeoutMs);
 }
 
 // Paints whatever the operation left to paint, so that a time covers what
@@ -53,17 +53,11 @@ void Time(Timings& timings, const char* name, HWND sheet, Action action)
     timings.emplace_back(name, MillisecondsBetween(start, CounterNow()));
 }
 
-int RowWithIdentifier(HWND list, LPARAM identifier)
-{
-    LVFINDINFOW find = {};
-    find.flags = LVFI_PARAM;
-    find.lParam = identifier;
-    return static_cast<int>(Send(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-}
-
+// Makes the row with the identifier (the item data) current; false when the
+// list has no such row.
 bool Choose(HWND list, LPARAM identifier)
 {
-    const int row = RowWithIdentifier(list, identifier);
+    const int row = ui::ListRowWithParam(list, identifier, kSendTimeoutMs);
     if (row < 0)
         return false;
     ui::SelectListRow(list, row);
@@ -72,22 +66,16 @@ bool Choose(HWND list, LPARAM identifier)
 
 void Press(HWND page, int buttonId)
 {
-    HWND button = GetDlgItem(page, buttonId);
-    if (IsWindowEnabled(button))
-        Send(button, BM_CLICK, 0, 0);
+    ui::Press(GetDlgItem(page, buttonId), kSendTimeoutMs);
 }
 
+// The list's notification of a click on the focused row, or on the column's header.
 void NotifyList(HWND list, UINT code, int column)
 {
     NMLISTVIEW notification = {};
-    notification.hdr.hwndFrom = list;
-    notification.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
-    notification.hdr.code = code;
-    notification.iItem = code == LVN_COLUMNCLICK ? -1 : static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM,
-                                                                                      static_cast<WPARAM>(-1),
-                                                                                      LVNI_FOCUSED));
+    notification.iItem = code == LVN_COLUMNCLICK ? -1 : ui::ListFocusedRow(list, kSendTimeoutMs);
     notification.iSubItem = column;
-    Send(GetParent(list), WM_NOTIFY, notification.hdr.idFrom, reinterpret_cast<LPARAM>(&notification));
+    ui::Notify(list, code, notification, kSendTimeoutMs);
 }
 
 // A mouse message at a point of the preview; the cursor goes there first, as
@@ -175,20 +163,17 @@ void DriveCover(HWND sheet, const SessionPlan& plan, Timings& timings)
 
 HWND WaitForShownSheet()
 {
-    const LONGLONG start = CounterNow();
-    while (MillisecondsBetween(start, CounterNow()) < 20000) {
-        for (HWND window : ui::TopLevelWindows()) {
-            if (ui::IsPropertySheet(window) && IsWindowVisible(window)) {
-                HWND page = ui::SheetCurrentPage(window);
-                if (page != nullptr && IsWindowVisible(page)) {
-                    Flush(window);
-                    return window;
-                }
-            }
-        }
-        Sleep(1);
-    }
-    return nullptr;
+    HWND sheet = ui::WaitForTopLevel(
+        [](HWND window) {
+            if (!ui::IsPropertySheet(window))
+                return false;
+            HWND page = ui::SheetCurrentPage(window);
+            return page != nullptr && IsWindowVisible(page);
+        },
+        20000, 1);
+    if (sheet != nullptr)
+        Flush(sheet);
+    return sheet;
 }
 
 LONGLONG DriveSheet(HWND sheet, const SessionPlan& plan, Timings& timings)
@@ -199,6 +184,6 @@ LONGLONG DriveSheet(HWND sheet, const SessionPlan& plan, Timings& timings)
     else
         Time(timings, kPageSwitchFigure, sheet, [&] { Send(sheet, PSM_SETCURSEL, 1, 0); });
     const LONGLONG pressed = CounterNow();
-    PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    ui::PressSheetButton(sheet, PSBTN_OK);
     return pressed;
 }

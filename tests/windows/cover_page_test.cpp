@@ -13,10 +13,7 @@ namespace {
 
 void ChooseStyle(HWND page, int index)
 {
-    HWND list = GetDlgItem(page, IDC_COVER_STYLE);
-    SendMessageTimeoutW(list, CB_SETCURSEL, index, 0, SMTO_NORMAL, ui::kTimeoutMs, nullptr);
-    SendMessageTimeoutW(page, WM_COMMAND, MAKEWPARAM(IDC_COVER_STYLE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list),
-                        SMTO_NORMAL, ui::kTimeoutMs, nullptr);
+    ui::ChooseComboRow(GetDlgItem(page, IDC_COVER_STYLE), index);
 }
 
 void Scroll(HWND page, int scrollBar, int code)

@@ -206,30 +206,6 @@ TEST_F(HelpFileTest, PageContextsOpenTheirPages)
     }
 }
 
-struct ViewerSearch {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK MatchViewer(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<ViewerSearch*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != search->process || !IsWindowVisible(window) || ui::ClassName(window) != kViewerClass)
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// The help viewer window of this process, or null.
-HWND HelpViewer()
-{
-    ViewerSearch search{GetCurrentProcessId(), nullptr};
-    EnumWindows(MatchViewer, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Wine's help control keeps its viewer open only when it finds the context in
 // the help file's context map; it cannot show the page's text without Wine's
 // HTML engine (Gecko), so the viewer's title and its existence are checked.
@@ -247,8 +223,7 @@ TEST_F(HelpFileTest, HelpButtonOpensTheHelpViewerOfTheDriverFolder)
         for (int index : {kDestinationPage, kCoverPage}) {
             ui::SelectSheetPage(sheet, index);
             SendMessageTimeoutW(sheet, PSM_PRESSBUTTON, PSBTN_HELP, 0, SMTO_NORMAL, ui::kTimeoutMs, nullptr);
-            HWND viewer = nullptr;
-            ui::WaitUntil([&] { return (viewer = HelpViewer()) != nullptr; }, 5000);
+            HWND viewer = ui::WaitForWindowOfClass(kViewerClass, 5000);
             if (viewer == nullptr)
                 continue;
             titles[index] = ui::WindowText(viewer);

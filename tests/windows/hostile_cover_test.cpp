@@ -84,15 +84,11 @@ TEST_F(HostileCoverTest, TemplatesWithAbsurdNumbersDrawEveryStyleAndSave)
             SendMessageTimeoutW(list, CB_GETCOUNT, 0, 0, SMTO_NORMAL, ui::kTimeoutMs, &count);
             styles = static_cast<int>(count);
             for (int style = styles - 1; style >= 0; --style) {
-                SendMessageTimeoutW(list, CB_SETCURSEL, style, 0, SMTO_NORMAL, ui::kTimeoutMs, nullptr);
-                SendMessageTimeoutW(page, WM_COMMAND, MAKEWPARAM(IDC_COVER_STYLE, CBN_SELCHANGE),
-                                    reinterpret_cast<LPARAM>(list), SMTO_NORMAL, ui::kTimeoutMs, nullptr);
+                ui::ChooseComboRow(list, style);
                 ui::PaintNow(page);
             }
             // The last style shown stays chosen.
-            SendMessageTimeoutW(list, CB_SETCURSEL, styles - 1, 0, SMTO_NORMAL, ui::kTimeoutMs, nullptr);
-            SendMessageTimeoutW(page, WM_COMMAND, MAKEWPARAM(IDC_COVER_STYLE, CBN_SELCHANGE),
-                                reinterpret_cast<LPARAM>(list), SMTO_NORMAL, ui::kTimeoutMs, nullptr);
+            ui::ChooseComboRow(list, styles - 1);
             ui::PaintNow(page);
             ui::SelectSheetPage(sheet, 0);
             harness::ConfirmWithTypedDestination(sheet);

@@ -3,16 +3,13 @@
 #include <commctrl.h>
 #include <prsht.h>
 
-#include <cwchar>
-
 #include "tools/common/wide_text.h"
+#include "tools/common/window_driver.h"
 #include "tools/common/window_shot.h"
 #include "tools/faxhost/console_output.h"
-#include "tools/faxhost/own_windows.h"
 
 namespace {
 
-constexpr UINT kKeyF1Message = 0x004D;  // WM_KEYF1: what F1 sends to the focused control
 constexpr wchar_t kPopupClass[] = L"hh_popup";
 constexpr wchar_t kViewerClass[] = L"HH Parent";
 constexpr DWORD kWaitMilliseconds = 3000;
@@ -23,13 +20,7 @@ constexpr DWORD kSettleMilliseconds = 500;
 // short while; null when none appears.
 HWND WaitForHelpWindow(const wchar_t* className)
 {
-    const ULONGLONG deadline = GetTickCount64() + kWaitMilliseconds;
-    do {
-        if (HWND found = FindOwnWindow(className, nullptr))
-            return found;
-        Sleep(kPollMilliseconds);
-    } while (GetTickCount64() < deadline);
-    return nullptr;
+    return ui::WaitForWindowOfClass(className, kWaitMilliseconds, kPollMilliseconds);
 }
 
 // Takes the picture of a help window and closes the window. False when the
@@ -40,8 +31,7 @@ bool PictureAndClose(HWND window, const std::wstring& path)
     const bool saved = SaveWindowShot(window, path);
     Print("scripted: %s %s\n", saved ? "saved" : "could not save", Utf8FromWide(path).c_str());
     PostMessageW(window, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 30 && IsWindow(window) && IsWindowVisible(window); ++i)
-        Sleep(kPollMilliseconds);
+    ui::WaitUntilGone(window, kWaitMilliseconds, kPollMilliseconds);
     return saved;
 }
 
@@ -50,15 +40,14 @@ bool PictureAndClose(HWND window, const std::wstring& path)
 bool ShowSheetHelp(HWND sheet, HWND page, int controlId, const std::wstring& shotsFolder)
 {
     bool clean = true;
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(GetDlgItem(page, controlId), kKeyF1Message, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    ui::PressF1(GetDlgItem(page, controlId));
     Print("scripted: pressed F1 on control %d\n", controlId);
     if (HWND popup = WaitForHelpWindow(kPopupClass))
         clean = PictureAndClose(popup, shotsFolder + L"help-popup.png") && clean;
     else
         Print("scripted: no popup text shown (the help control does not display text popups)\n");
 
-    SendMessageTimeoutW(sheet, PSM_PRESSBUTTON, PSBTN_HELP, 0, SMTO_NORMAL, 5000, &ignored);
+    ui::Send(sheet, PSM_PRESSBUTTON, PSBTN_HELP, 0);  // sent: the page has handled Help when it returns
     Print("scripted: pressed Help\n");
     if (HWND viewer = WaitForHelpWindow(kViewerClass))
         clean = PictureAndClose(viewer, shotsFolder + L"help-page.png") && clean;

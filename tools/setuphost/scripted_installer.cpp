@@ -3,9 +3,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "tools/common/spooler_printer.h"
+#include "tools/common/wide_text.h"
+#include "tools/common/window_driver.h"
 #include "tools/common/window_shot.h"
 
 struct ScriptedInstaller {
@@ -21,21 +22,7 @@ constexpr char kPrinterName[] = "Aurexa FAX";
 
 HWND FindInstallerDialog()
 {
-    HWND found = nullptr;
-    EnumWindows(
-        [](HWND window, LPARAM result) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            char text[64] = {};
-            GetWindowTextA(window, text, sizeof text);
-            if (process == GetCurrentProcessId() && IsWindowVisible(window) && std::strcmp(text, kPrinterName) == 0) {
-                *reinterpret_cast<HWND*>(result) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+    return ui::FindWindowWithCaption(WideFromUtf8(kPrinterName));
 }
 
 void Shot(ScriptedInstaller& session, HWND dialog, const char* name)
@@ -44,12 +31,6 @@ void Shot(ScriptedInstaller& session, HWND dialog, const char* name)
     const std::string path = session.shotsFolder + "\\" + name;
     const std::wstring wide(path.begin(), path.end());
     std::printf("scripted: %s %s\n", SaveWindowShot(dialog, wide) ? "saved" : "could not save", path.c_str());
-}
-
-void Press(HWND dialog, int id)
-{
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(GetDlgItem(dialog, id), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &ignored);
 }
 
 DWORD WINAPI Run(void* parameter)
@@ -65,22 +46,21 @@ DWORD WINAPI Run(void* parameter)
         answered = dialog;
         if (GetDlgItem(dialog, 1000) != nullptr) {
             Shot(session, dialog, "portwise-connection.png");
-            Press(dialog, 1001);
+            ui::Press(GetDlgItem(dialog, 1001));
             std::printf("scripted: chose TCP/IP\n");
-            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            ui::PostCommand(dialog, IDOK);
         } else if (GetDlgItem(dialog, 1004) != nullptr) {
             Shot(session, dialog, "portwise-port.png");
-            char port[128] = {};
-            GetDlgItemTextA(dialog, 1004, port, sizeof port);
-            std::printf("scripted: took the port %s\n", port);
-            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            const std::string port = Utf8FromWide(ui::WindowText(GetDlgItem(dialog, 1004)));
+            std::printf("scripted: took the port %s\n", port.c_str());
+            ui::PostCommand(dialog, IDOK);
         } else if (GetDlgItem(dialog, 1008) != nullptr) {
             Shot(session, dialog, "portwise-usb-wait.png");
             session.pluggedIn = AddSpoolerPrinter(kPrinterName);  // the fax device appears
             std::printf("scripted: %s\n", session.pluggedIn ? "plugged in the printer \"Aurexa FAX\""
                                                              : "could not add the printer");
             if (!session.pluggedIn)
-                PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                ui::PostCommand(dialog, IDCANCEL);
         }
     }
     return 0;
