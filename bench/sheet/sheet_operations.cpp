@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "bench/sheet/stopwatch.h"
+#include "faxsheet/destinations/row_identifiers.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 #include "tools/common/list_rows.h"
 #include "tools/common/window_driver.h"
@@ -23,7 +24,6 @@ const char* const kSaveFigure = "OK and save";
 
 namespace {
 
-constexpr int kGroupBase = 6000;
 constexpr DWORD kSendTimeoutMs = 20000;
 // Each operation that leaves the sheet as it found it is done this many times
 // per call: each time is a sample, so that a figure's median rests on more
@@ -111,14 +111,14 @@ void DriveDestinations(HWND sheet, const SessionPlan& plan, Timings& timings)
     }
     // Every group lists as many members as a full list holds: the first is as
     // large as any.
-    for (int repeat = 0; repeat < kRepeats && Choose(users, kGroupBase); ++repeat) {
+    for (int repeat = 0; repeat < kRepeats && Choose(users, kGroupIdentifierBase); ++repeat) {
         Time(timings, kAddGroupFigure, sheet, [&] { Press(page, IDC_DEST_ADD); });
-        Choose(destinations, kGroupBase);
+        Choose(destinations, kGroupIdentifierBase);
         Time(timings, kRemoveGroupFigure, sheet, [&] { Press(page, IDC_DEST_REMOVE); });
     }
-    for (int repeat = 0; repeat < kRepeats && Choose(users, kGroupBase); ++repeat) {
+    for (int repeat = 0; repeat < kRepeats && Choose(users, kGroupIdentifierBase); ++repeat) {
         Time(timings, kExpandGroupFigure, sheet, [&] { NotifyList(users, NM_RCLICK, 0); });
-        if (Choose(users, kGroupBase))
+        if (Choose(users, kGroupIdentifierBase))
             NotifyList(users, NM_RCLICK, 0);  // and closed again
     }
     Time(timings, kSortUsersFigure, sheet, [&] { NotifyList(users, LVN_COLUMNCLICK, 1); });
