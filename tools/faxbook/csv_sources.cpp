@@ -159,7 +159,7 @@ CsvSource Ours()
 
 CsvSource Outlook()
 {
-    CsvSource source{"outlook", "Outlook's contacts export", "an Outlook", 3, {}, {}};
+    CsvSource source{"outlook", "Outlook's contacts export", "Outlook", 3, {}, {}};
     source.recognition.allOf = {{kOutlookEmailAddress, kOutlookBusinessFax, kOutlookHomeFax, kOutlookOtherFax}, {kOutlookFirstName, kOutlookLastName}};
     source.fields[kName] = {Joined({{kOutlookFirstName}, {kOutlookMiddleName}, {kOutlookLastName}}, u" "), One(kOutlookCompany)};
     source.fields[kCompany] = {One(kOutlookCompany)};
@@ -190,7 +190,7 @@ CsvSource Outlook()
 
 CsvSource Google()
 {
-    CsvSource source{"google", "Google Contacts' export", "a Google Contacts", 1, {}, {}};
+    CsvSource source{"google", "Google Contacts' export", "Google Contacts", 1, {}, {}};
     source.recognition.allOf = {{Column({"group membership"})}};
     source.recognition.alsoWhen = HasGoogleNumberedColumns;
     source.fields[kName] = {One(Column({"name"})),
@@ -223,7 +223,7 @@ CsvSource Google()
 
 CsvSource Thunderbird()
 {
-    CsvSource source{"thunderbird", "Thunderbird's export", "a Thunderbird", 2, {}, {}};
+    CsvSource source{"thunderbird", "Thunderbird's export", "Thunderbird", 2, {}, {}};
     source.recognition.allOf = {{Column({"display name"})}, {Column({"primary email"})}};
     source.fields[kName] = {One(Column({"display name"})),
                             Joined({{Column({"first name"})}, {Column({"last name"})}}, u" ")};
@@ -349,7 +349,10 @@ std::string RecognisedExportNames()
     for (const CsvSource& source : CsvSources())
         if (source.exportOf != nullptr)
             names.push_back(source.exportOf);
-    return Listed(names);
+    if (names.empty())
+        return std::string();
+    const bool vowel = std::string("AEIOUaeiou").find(names[0][0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + Listed(names);
 }
 
 const CsvSource& RecognizeCsvSource(const std::vector<std::string>& header)

@@ -53,7 +53,7 @@ struct SourceRecognition {
 struct CsvSource {
     const char* name;         // for --format: "outlook"
     const char* title;        // for messages: "Outlook's contacts export"
-    const char* exportOf;     // for "nor is it an Outlook export": "an Outlook"; null when not recognised by header
+    const char* exportOf;     // for "nor is it an Outlook export": "Outlook"; null when not recognised by header
     int rank;                 // recognition order, from 0; -1: never recognised from a header
     SourceRecognition recognition;
     std::array<std::vector<SourceAlternative>, kBookFieldCount> fields;
@@ -80,8 +80,8 @@ const CsvSource* CsvSourceNamed(const std::string& name);
 // "ours, outlook, google, thunderbird or vcard"; with `between` "|":
 // "ours|outlook|google|thunderbird|vcard".
 std::string CsvSourceNames(const char* between = nullptr);
-// "an Outlook, a Google Contacts or a Thunderbird": the sources recognised
-// by their header besides ours.
+// "an Outlook, Google Contacts or Thunderbird": the sources recognised by
+// their header besides ours.
 std::string RecognisedExportNames();
 
 // The header's column names as keys, with their places; built once per

@@ -534,6 +534,12 @@ TEST(FaxbookSources, TheTableDrivesRecognitionFormatAndHelp)
     const Outcome unknown = Faxbook({"import", "x.csv", "--prefix", "P", "--out", "d", "--format", "vcf"});
     EXPECT_NE(unknown.err.find("--format takes " + CsvSourceNames() + ", not \"vcf\""), std::string::npos)
         << unknown.err;
+    AddressBook book;
+    ImportReport report;
+    ImportError error;
+    ASSERT_FALSE(ImportCsvBook("Who,Fax\nAnn,1\n", false, book, report, error));
+    EXPECT_EQ(error.message, "the header has no column \"name\"; nor is it an Outlook, Google Contacts or "
+                             "Thunderbird export (--format names one)");
 }
 
 // 20,000 phone pairs (40,000 columns): the Work Fax of the last pair is the
