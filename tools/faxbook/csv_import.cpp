@@ -99,44 +99,7 @@ struct GroupIndex {
 
 // One field of a user as the source's columns fill it, and the column it
 // came from (SIZE_MAX when the source has none for it).
-struct Mapped {
-    std::u16string text;
-    std::size_t place = SIZE_MAX;
-};
-
-// Google gives several values of one field separated by " ::: ": the first.
-std::u16string FirstGoogleValue(const std::u16string& text)
-{
-    return Trimmed16(text.substr(0, text.find(u" ::: ")));
-}
-
-Mapped MapField(const std::vector<FieldAlternative>& alternatives, const std::vector<std::u16string>& texts)
-{
-    Mapped mapped;
-    if (!alternatives.empty())
-        mapped.place = alternatives[0].parts[0][0];
-    for (const FieldAlternative& alternative : alternatives) {
-        const bool joins = alternative.parts.size() > 1 || alternative.parts[0].size() > 1;
-        std::u16string joined;
-        std::size_t from = SIZE_MAX;
-        for (const std::vector<std::size_t>& part : alternative.parts) {
-            std::u16string partText;
-            for (const std::size_t place : part) {
-                const std::u16string text = joins ? Trimmed16(texts[place]) : texts[place];
-                if (text.empty())
-                    continue;
-                if (from == SIZE_MAX)
-                    from = place;
-                partText += (partText.empty() ? u"" : u" ") + text;
-            }
-            if (!partText.empty())
-                joined += (joined.empty() ? u"" : alternative.separator) + partText;
-        }
-        if (!joined.empty())
-            return {joined, from};
-    }
-    return mapped;
-}
+using Mapped = MappedField;
 
 // The group names of a groups field: ";" between names, Google's " ::: "
 // with its own groups ("* myContacts", "* starred") left out, or a vCard's
@@ -238,6 +201,37 @@ bool WarnAboutUser(const std::array<Mapped, kBookFieldCount>& fields, const std:
     return true;
 }
 
+// A record with another number of fields than the header has: an error,
+// or, where the plan reads short records, its missing fields empty and
+// extra fields that are all empty dropped, with a warning once for the file.
+bool FitRecordToHeader(const CsvRecord& record, const std::vector<std::string>& names, bool lenient, bool& warned,
+                       Warnings& warnings, std::vector<CsvField>& fitted, ImportError& error)
+{
+    const std::size_t count = record.fields.size();
+    const std::size_t column = std::min(count, names.size()) + 1;
+    const std::string counts =
+        "the record has " + std::to_string(count) + " fields, the header " + std::to_string(names.size());
+    const bool extrasEmpty = std::all_of(record.fields.begin() + static_cast<std::ptrdiff_t>(std::min(count, names.size())),
+                                         record.fields.end(), [](const CsvField& f) { return f.text.empty(); });
+    if (!lenient || !extrasEmpty || count == 0) {
+        error = {record.line, column, column <= names.size() ? names[column - 1] : "", counts};
+        return false;
+    }
+    if (!warned) {
+        warned = true;
+        const std::string what = count < names.size() ? "; the missing fields are read as empty"
+                                                      : "; the extra fields are empty and ignored";
+        if (!warnings.Add({record.line, column, column <= names.size() ? names[column - 1] : "",
+                           counts + what + " (said once for the file)"}))
+            return false;
+    }
+    fitted.assign(record.fields.begin(), record.fields.begin() + static_cast<std::ptrdiff_t>(std::min(count, names.size())));
+    CsvField missing;
+    missing.line = record.fields.back().line;
+    fitted.resize(names.size(), missing);
+    return true;
+}
+
 bool AllFieldsEmpty(const CsvRecord& record)
 {
     return std::all_of(record.fields.begin(), record.fields.end(), [](const CsvField& f) { return f.text.empty(); });
@@ -284,6 +278,7 @@ bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const s
     // Each user's name and fax number (joined by a NUL, which no text holds)
     // and the line it first appears on.
     std::map<std::u16string, std::size_t> people;
+    bool fittedOnce = false;
     for (std::size_t r = first; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
         const std::vector<std::string>& here = rowNames ? (*rowNames)[r - first] : names;
@@ -293,36 +288,21 @@ bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const s
             ++report.skippedRows;
             continue;
         }
-        if (record.fields.size() != names.size()) {
-            const std::size_t column = std::min(record.fields.size(), names.size()) + 1;
-            error = {record.line, column, column <= names.size() ? names[column - 1] : "",
-                     "the record has " + std::to_string(record.fields.size()) + " fields, the header " +
-                         std::to_string(names.size())};
+        std::vector<CsvField> fitted;
+        if (record.fields.size() != names.size() &&
+            !FitRecordToHeader(record, names, plan.shortRecords, fittedOnce, warnings, fitted, error))
             return false;
-        }
+        const std::vector<CsvField>& recordFields = fitted.empty() ? record.fields : fitted;
         std::vector<std::u16string> columnTexts(names.size());
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (!FieldText(record.fields[i], Column(i), here[i], columnTexts[i], error))
+            if (!FieldText(recordFields[i], Column(i), here[i], columnTexts[i], error))
                 return false;
-        std::array<Mapped, kBookFieldCount> fields;
-        for (std::size_t f = 0; f < kBookFieldCount; ++f)
-            fields[f] = MapField(plan.fields[f], columnTexts);
-        if (plan.source == CsvSource::google) {
-            for (const BookField f : {kPhone, kFax}) {
-                const std::size_t value = GooglePhoneValue(plan.phonePairs, columnTexts, f == kFax);
-                if (value != SIZE_MAX)
-                    fields[f] = {columnTexts[value], value};
-                else if (!plan.phonePairs.empty())
-                    fields[f].place = plan.phonePairs[0].value;
-            }
-            for (std::size_t f = 0; f < kGroups; ++f)
-                fields[f].text = FirstGoogleValue(fields[f].text);
-        }
+        std::array<Mapped, kBookFieldCount> fields = MapSourceFields(plan, columnTexts);
         std::array<Place, kBookFieldCount> places;
         for (std::size_t f = 0; f < kBookFieldCount; ++f) {
             const std::size_t at = fields[f].place;
             places[f] = at == SIZE_MAX ? Place{record.line, 0, kBookFieldNames[f]}
-                                       : Place{record.fields[at].line, Column(at), here[at]};
+                                       : Place{recordFields[at].line, Column(at), here[at]};
         }
         const std::vector<std::u16string> groupNames = GroupNames(fields[kGroups].text, plan.groupSplit);
         if (groupNames.empty() && std::all_of(fields.begin(), fields.begin() + kGroups,
@@ -389,7 +369,7 @@ bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& erro
 }
 
 bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
-                   ImportError& error, char separator, std::optional<CsvSource> source, const std::string& columnMap)
+                   ImportError& error, char separator, const CsvSource* source, const std::string& columnMap)
 {
     book = AddressBook{};
     report = ImportReport{};
@@ -413,10 +393,10 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
             return false;
         header.push_back(Trimmed(records[0].fields[i].text));
     }
-    report.source = !columnMap.empty() ? CsvSource::ours : source ? *source : RecognizeCsvSource(header);
+    report.source = !columnMap.empty() ? &OurCsvSource() : source ? source : &RecognizeCsvSource(header);
     // Messages name our own columns in small letters, others as the header does.
     std::vector<std::string> names = header;
-    if (report.source == CsvSource::ours)
+    if (report.source->everyColumn)
         for (std::string& name : names)
             name = Lowered(name);
     SourcePlan plan;
@@ -427,9 +407,9 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
             error = {records[0].line, headerColumn, headerColumnName, headerMessage};
             return false;
         }
-    } else if (!PlanCsvSource(report.source, header, plan, headerColumn, headerColumnName, headerMessage)) {
-        if (!source && report.source == CsvSource::ours && headerMessage.find("no column") != std::string::npos)
-            headerMessage += "; nor is it an Outlook, Google Contacts or Thunderbird export (--format names one)";
+    } else if (!PlanCsvSource(*report.source, header, plan, headerColumn, headerColumnName, headerMessage)) {
+        if (!source && report.source == &OurCsvSource() && headerMessage.find("no column") != std::string::npos)
+            headerMessage += "; nor is it " + RecognisedExportNames() + " export (--format names one)";
         error = {records[0].line, headerColumn, headerColumnName, headerMessage};
         return false;
     }
@@ -443,7 +423,7 @@ bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, Im
 {
     book = AddressBook{};
     report = ImportReport{};
-    report.source = CsvSource::vcard;
+    report.source = &VcardSource();
     Warnings warnings(strict, report, error);
     std::u16string ignored;
     Utf8Problem problem;
@@ -465,7 +445,7 @@ bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, Im
     SourcePlan plan;
     std::size_t column = 0;
     std::string columnName, message;
-    PlanCsvSource(CsvSource::vcard, names, plan, column, columnName, message);
+    PlanCsvSource(VcardSource(), names, plan, column, columnName, message);
     std::vector<CsvRecord> records;
     std::vector<std::vector<std::string>> rowNames;
     for (const VcardRow& row : rows) {

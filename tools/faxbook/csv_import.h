@@ -23,7 +23,6 @@
 // differs from an earlier one only in letter case.
 #pragma once
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,7 @@ std::string DescribeImportError(const ImportError& error);
 struct ImportReport {
     std::vector<ImportError> warnings;
     std::size_t skippedRows = 0;  // rows with every field empty, or every field used
-    CsvSource source = CsvSource::ours;     // as recognised or forced
+    const CsvSource* source = &OurCsvSource();  // as recognised or forced
     std::vector<std::string> unusedColumns;  // header names, in header order
 };
 
@@ -54,8 +53,11 @@ std::string DescribeImportWarning(const ImportError& warning);
 
 // Reads the CSV text (UTF-8; fields separated by `separator`, 0 for the one
 // DetectCsvSeparator finds) into `book`. Returns false with the first error:
-// malformed CSV, invalid UTF-8, a missing or repeated header column,
-// a record with too many or too few fields, a text longer than its slot
+// malformed CSV, invalid UTF-8, a missing or repeated header column, a
+// header with none of a forced source's columns, a record with too many or
+// too few fields (another program's export, or --map: a shorter record is
+// read with its missing fields empty, a longer one whose extra fields are
+// all empty without them, with a warning once), a text longer than its slot
 // (65 UTF-16 units for a field or group name), more than 1000 users, more
 // than 9999 groups, or a group whose member list would pass its 299 units.
 // Nothing is ever cut.
@@ -63,9 +65,9 @@ bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& erro
 
 // The same, with the warnings in `report`; when `strict`, the first warning is
 // the error and the import stops there. `source` forces how the header is
-// read; without it the header tells.
+// read; without it the header tells. `columnMap` is --map's FIELD=COLUMN list.
 bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
-                   ImportError& error, char separator = 0, std::optional<CsvSource> source = std::nullopt,
+                   ImportError& error, char separator = 0, const CsvSource* source = nullptr,
                    const std::string& columnMap = std::string());
 
 // The same for a vCard file's text (UTF-8): each card is one user, its

@@ -1,8 +1,11 @@
 #include "tools/faxbook/faxbook_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "faxsheet/base/host_contract.h"
 #include "faxsheet/base/settings_records.h"
@@ -36,8 +39,8 @@ const CommandUsage kCommandUsages[] = {
 )"},
     {"import", R"(  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg] [--strict]
                  [--encoding NAME] [--separator comma|semicolon|tab]
-                 [--format ours|outlook|google|thunderbird|vcard]
-                 [--map FIELD=COLUMN[,FIELD=COLUMN...]]
+                 [--format @FORMATS@]
+                 [--map FIELD=COLUMN[+COLUMN...][,FIELD=COLUMN...]]
       Builds DIR/<PREFIX>)" FAX_USER_FILE_ENDING R"( (940-byte user records), DIR/<PREFIX>)" FAX_GROUP_FILE_ENDING R"(
       (748-byte group records) and DIR/CountInfo.bin (the 8-byte ")" FAX_COUNT_IN_VALUE R"("
       record to store in the registry) from BOOK.csv; with --reg also FILE.reg,
@@ -64,42 +67,22 @@ const CommandUsage kCommandUsages[] = {
       address and groups, in any order; each further record is one user.
       groups lists the user's group names separated by ";" ("Sales; Partners";
       quoted in a file of ";" separators).
-      --map FIELD=COLUMN[,...] reads any other CSV file: each FIELD (name,
-      company, department, phone, fax, email, address, groups) comes from the
-      COLUMN named (letter case and spaces at either end do not count; groups
-      split on ";"); fields not named stay empty, other columns are ignored
-      (e.g. --map "name=Full Name,fax=Fax No,groups=Lists"). Not with --format.
+      --map FIELD=COLUMN[+COLUMN...][,...] reads any other CSV file: each
+      FIELD (name, company, department, phone, fax, email, address, groups)
+      comes from the COLUMN named (letter case and spaces at either end do
+      not count; groups split on ";"), the texts of several COLUMNs joined
+      with a space; fields not named stay empty, other columns are ignored
+      (e.g. --map "name=First+Last,fax=Fax No,groups=Lists"). Not with
+      --format.
       Exports of other address book programs are recognised by their header
       (or named by --format), in this order:
-        ours         all of the columns above
-        google       "Group Membership", a "Phone N - Type" (or "- Label")
-                     with its "Phone N - Value", or "E-mail N - Value"
-        thunderbird  "Display Name" and "Primary Email"
-        outlook      "E-mail Address", "Business Fax", "Home Fax" or "Other
-                     Fax", with "First Name" or "Last Name"
-      and read so ("a b" joins non-empty texts with a space, "a, b" with ", "):
-        outlook      name: First Name Middle Name Last Name, else Company;
-                     company: Company; department: Department; phone: Business
-                     Phone; fax: Business Fax, else Home Fax, else Other Fax;
-                     email: E-mail Address; address: Business Street, Business
-                     City, Business State Business Postal Code, Business
-                     Country/Region; groups: Categories, separated by ";"
-        google       name: Name, else First Name Middle Name Last Name;
-                     company: Organization 1 - Name (or Organization Name);
-                     department: Organization 1 - Department (or
-                     Organization Department); phone: the
-                     first "Phone N" of type Work, else of a type without
-                     "Fax"; fax: type Work Fax, else Home Fax, else any type
-                     holding "Fax"; email: E-mail 1 - Value; address: Address
-                     1 - Formatted; groups: Group Membership (or Labels),
-                     separated by
-                     " ::: ", without Google's own groups ("* myContacts");
-                     a field of several values " ::: " gives its first
-        thunderbird  name: Display Name, else First Name Last Name; company:
-                     Organization; department: Department; phone: Work Phone;
-                     fax: Fax Number; email: Primary Email; address: Work
-                     Address, Work Address 2, Work City, Work State Work
-                     ZipCode, Work Country; no groups
+@RECOGNISED@      and read so ("a b" joins non-empty texts with a space, "a, b" with ", "):
+@FIELDS@      A field takes the first of its columns whose text is more than spaces.
+      Records of an export (or of --map) shorter than the header are read
+      with the missing fields empty, and longer ones whose extra fields are
+      all empty without those, with a warning once for the file; our own
+      columns take one field a column, no more and no fewer. A header with
+      none of the columns of the source that --format names is an error.
       A vCard file (2.1, 3.0 or 4.0) is read when the text starts, after a
       byte order mark and blank lines, with BEGIN:VCARD (or by --format vcard):
       each card is one user, with the same limits and warnings; messages give
@@ -107,14 +90,7 @@ const CommandUsage kCommandUsages[] = {
       quoted-printable "=" line ends); names and parameters ignore letter case;
       "item1.TEL" is TEL; \, \; \\ \n are unescaped (2.1: \;); quoted-printable
       bytes are UTF-8, whatever CHARSET says. Fields:
-        vcard        name: FN, else N as Given Additional Family; company: ORG,
-                     first component; department: ORG, second component;
-                     phone: the first TEL without type FAX (WORK first); fax:
-                     the first TEL of type FAX ("tel:" dropped); email: the
-                     first EMAIL; address: the first ADR (WORK first): street,
-                     locality, region postal code, country; groups:
-                     CATEGORIES, separated by ","; other properties ignored
-      A card without END:VCARD or text outside the cards is an error.
+@CARDS@      A card without END:VCARD or text outside the cards is an error.
       Columns a source lacks are empty. Columns that are not used are ignored
       and named in one note line ("note: columns not used: ...", the first 8).
       Messages name the column of the file that the text came from (for a
@@ -193,11 +169,59 @@ could not be read or written.
 
 } // namespace
 
+namespace {
+
+// One source's help lines under its name: "        outlook      text...".
+std::string SourceHelp(const char* name, const char* lines)
+{
+    std::string text, line;
+    std::string lead = std::string(8, ' ') + name;
+    lead.resize(21, ' ');
+    for (const char* at = lines;; ++at) {
+        if (*at != '\n' && *at != '\0') {
+            line += *at;
+            continue;
+        }
+        text += lead + line + "\n";
+        lead = std::string(21, ' ');
+        line.clear();
+        if (*at == '\0')
+            return text;
+    }
+}
+
+// The usage text with the sources' parts filled in from their table.
+std::string UsageWithSources(std::string text)
+{
+    std::string recognised, fields, cards;
+    std::vector<const CsvSource*> ranked;
+    for (const CsvSource& source : CsvSources()) {
+        if (source.rank >= 0 && source.helpRecognised != nullptr)
+            ranked.push_back(&source);
+        if (source.helpFields != nullptr)
+            (source.cards ? cards : fields) += SourceHelp(source.name, source.helpFields);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const CsvSource* a, const CsvSource* b) { return a->rank < b->rank; });
+    for (const CsvSource* source : ranked)
+        recognised += SourceHelp(source->name, source->helpRecognised);
+    const std::pair<const char*, std::string> parts[] = {
+        {"@FORMATS@", CsvSourceNames("|")}, {"@RECOGNISED@", recognised}, {"@FIELDS@", fields}, {"@CARDS@", cards}};
+    for (const auto& [marker, filled] : parts) {
+        const std::size_t at = text.find(marker);
+        if (at != std::string::npos)
+            text.replace(at, std::string(marker).size(), filled);
+    }
+    return text;
+}
+
+} // namespace
+
 std::string FaxbookUsage()
 {
     std::string text = kUsageIntro;
     for (const CommandUsage& usage : kCommandUsages)
-        text += std::string("\n") + usage.text;
+        text += "\n" + UsageWithSources(usage.text);
     return text + "\n" + kExitCodesUsage;
 }
 
@@ -205,7 +229,7 @@ bool FaxbookCommandUsage(const std::string& command, std::string& text)
 {
     for (const CommandUsage& usage : kCommandUsages) {
         if (command == usage.command) {
-            text = usage.text;
+            text = UsageWithSources(usage.text);
             return true;
         }
     }
@@ -227,7 +251,7 @@ struct Options {
     std::optional<std::int16_t> count;
     std::optional<CsvEncoding> encoding;
     char separator = 0;  // 0: from the file
-    std::optional<CsvSource> format;  // none: the header tells
+    const CsvSource* format = nullptr;  // none: the header tells
     std::string columnMap;            // --map: FIELD=COLUMN pairs
 };
 
@@ -305,14 +329,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                     return false;
                 }
             } else if (arg == "--format") {
-                CsvSource format = CsvSource::ours;
-                if (!CsvSourceFromName(value, format)) {
+                options.format = CsvSourceNamed(value);
+                if (options.format == nullptr) {
                     message = "--format takes " + CsvSourceNames() + ", not \"" + value + "\"";
                     return false;
                 }
-                options.format = format;
             } else if (arg == "--map") {
-                std::vector<std::pair<BookField, std::string>> pairs;
+                std::vector<std::pair<BookField, std::vector<std::string>>> pairs;
                 if (!ParseColumnMap(value, pairs, message))
                     return false;
                 options.columnMap = value;
@@ -363,8 +386,8 @@ std::string UnusedColumnsNote(const ImportReport& report)
 {
     constexpr std::size_t kNamed = 8;
     std::string note;
-    if (report.source != CsvSource::ours)
-        note = std::string("read as ") + CsvSourceTitle(report.source) + "; ";
+    if (report.source != &OurCsvSource())
+        note = std::string("read as ") + report.source->title + "; ";
     note += "columns not used: ";
     const std::vector<std::string>& unused = report.unusedColumns;
     for (std::size_t i = 0; i < unused.size() && i < kNamed; ++i)
@@ -412,7 +435,7 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     AddressBook book;
     ImportReport report;
     ImportError importError;
-    const bool vcard = options.format ? *options.format == CsvSource::vcard : LooksLikeVcard(text);
+    const bool vcard = options.format ? options.format->cards : LooksLikeVcard(text);
     if (vcard && !options.columnMap.empty())
         return UsageError(err, "--map maps the columns of a CSV file, and " + source + " is a vCard file");
     const bool imported =
