@@ -223,6 +223,7 @@ struct Options {
     bool csv = false;
     bool json = false;
     bool strict = false;
+    bool cutLong = false;  // import: shorten texts taken as they stand that do not fit
     RecordKind kind = RecordKind::unknown;
     std::optional<std::int16_t> count;
     std::optional<CsvEncoding> encoding;
@@ -336,6 +337,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.csv = true;
         } else if (arg == "--strict") {
             options.strict = true;
+        } else if (arg == "--cut-long") {
+            options.cutLong = true;
         } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             message = "unknown option " + arg;
             return false;
@@ -384,7 +387,8 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
         return UsageError(err, "the prefix is part of a file name: no \"/\", \"\\\" or \":\"");
     if (options.csv || options.json || options.kind != RecordKind::unknown || options.count)
         return UsageError(err,
-                          "import takes only --prefix, --out, --reg, --encoding, --separator, --format, --map and --strict");
+                          "import takes only --prefix, --out, --reg, --encoding, --separator, --format, --map, --strict "
+                          "and --cut-long");
     if (!options.columnMap.empty() && options.format)
         return UsageError(err, "--map and --format cannot go together: --map says where every field comes from");
     const std::string refusal = LibraryPrefixRefusal(options.prefix);
@@ -416,9 +420,9 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     if (vcard && !options.columnMap.empty())
         return UsageError(err, "--map maps the columns of a CSV file, and " + source + " is a vCard file");
     const bool imported =
-        vcard ? ImportVcardBook(text, options.strict, book, report, importError)
+        vcard ? ImportVcardBook(text, options.strict, book, report, importError, options.cutLong)
               : ImportCsvBook(text, options.strict, book, report, importError, options.separator, options.format,
-                              options.columnMap);
+                              options.columnMap, options.cutLong);
     if (!report.unusedColumns.empty())
         err << "faxbook: " << source << ": note: " << UnusedColumnsNote(report) << "\n";
     for (const ImportError& warning : report.warnings)
@@ -467,7 +471,7 @@ int Export(const Options& options, std::ostream& out, std::ostream& err)
     if (options.out.empty())
         return UsageError(err, "export needs --out BOOK.csv");
     if (options.havePrefix || !options.reg.empty() || options.csv || options.json ||
-        options.kind != RecordKind::unknown || options.count || options.strict || options.format ||
+        options.kind != RecordKind::unknown || options.count || options.strict || options.cutLong || options.format ||
         !options.columnMap.empty())
         return UsageError(err, "export takes only --out");
 
@@ -512,7 +516,7 @@ int Dump(const Options& options, std::ostream& out, std::ostream& err)
         return UsageError(err, "dump takes one file");
     if (options.csv && options.json)
         return UsageError(err, "choose --json or --csv");
-    if (options.havePrefix || !options.out.empty() || !options.reg.empty() || options.strict)
+    if (options.havePrefix || !options.out.empty() || !options.reg.empty() || options.strict || options.cutLong)
         return UsageError(err, "dump takes --json, --csv, --kind and --count");
     const std::string& path = options.files[0];
     Bytes bytes;
@@ -542,7 +546,7 @@ int Check(const Options& options, std::ostream& out, std::ostream& err)
     if (options.files.empty())
         return UsageError(err, "check takes one or more files");
     if (options.havePrefix || !options.out.empty() || !options.reg.empty() || options.csv || options.json ||
-        options.strict)
+        options.strict || options.cutLong)
         return UsageError(err, "check takes --kind and --count");
     std::vector<CheckedFile> files;
     bool unreadable = false;
