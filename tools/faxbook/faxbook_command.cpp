@@ -35,7 +35,7 @@ const CommandUsage kCommandUsages[] = {
       Prints the release's version ("faxbook 1.0.0").
 )"},
     {"import", R"(  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg] [--strict]
-                 [--encoding NAME] [--separator comma|semicolon|tab]
+                 [--cut-long] [--encoding NAME] [--separator comma|semicolon|tab]
                  [--format ours|outlook|google|thunderbird|vcard]
                  [--map FIELD=COLUMN[,FIELD=COLUMN...]]
       Builds DIR/<PREFIX>)" FAX_USER_FILE_ENDING R"( (940-byte user records), DIR/<PREFIX>)" FAX_GROUP_FILE_ENDING R"(
@@ -126,20 +126,40 @@ const CommandUsage kCommandUsages[] = {
         memberKeys  the keys of the group's users in file order, each followed
                     by ";" (U0001;U0004;): a group holds at most 49 members
         CountInfo   bytes 0-3 zero, then the user and the group count
-      A text longer than its slot (65 UTF-16 units), more than 1000 users, a
+      Texts longer than their slot (65 UTF-16 units): a text import joins
+      itself (an address from its parts, a name from first, middle and last
+      names or from N) is shortened to fit, dropping whole trailing parts; when
+      even its first part is too long, it is cut at its last space that fits,
+      else after 65 units (never inside a character of two units). A text
+      taken as it stands (FN, a name column, an e-mail address, a group name)
+      is an error, or with --cut-long shortened the same way. Each shortening
+      is a warning.
+      A text taken as it stands that is too long, more than 1000 users, a
       group that does not fit its member list, bad quoting, invalid UTF-8 or a
       byte the encoding has no character for is an error that names the line
       and the column (the field's place in its record) or the character (of
       the decoded line, whatever the encoding); then no file is written.
-      Warnings name the line and the column too, and the import goes on:
+      Warnings name the line and the column too, and the user when they are
+      about another field ("line 7 (Anna Lee): warning: the address of 83
+      characters is shortened to 61 to fit its 65-character field"); the
+      import goes on:
         a row whose fields are all empty      skipped, not a user
         a user without a fax number
         a fax number with characters the sheet's fax filter drops (anything
           but digits, spaces, + - * # and P): they are named
-        a name or company with a comma, a double quote, a line break or a
-          control character, which the sheet refuses when typed
+        a name or company with a comma or a double quote, which the sheet
+          refuses when typed
         the same name and fax number as an earlier user   both are kept
         group names that differ only in letter case       they stay two groups
+        a text too long for its slot, as above              shortened
+        a user without a name            the company stands in, else the
+                                         e-mail address
+        a control character (below U+0020, and U+007F) in a field or group
+          name: a tab becomes a space; a line break (CR LF, CR or LF) is kept
+          in the address and becomes a space elsewhere; any other (NUL too)
+          is removed, so that check and export take what import writes
+        ";" in a group name (a vCard's CATEGORIES:Sales;EU, a Google group)
+          becomes ",": ";" separates group names in the CSV export writes
       --strict makes every warning an error: nothing is written.
       The last line sums up: "N users, M groups written to DIR; K warnings;
       L rows skipped".
