@@ -10,6 +10,7 @@
 #include "tests/native/faxbook/expected_book.h"
 #include "tests/native/faxbook/faxbook_run.h"
 #include "tests/native/faxbook/scratch_folder.h"
+#include "faxsheet/base/address_records.h"
 #include "tools/faxbook/fitted_text.h"
 #include "tools/faxbook/readable_text.h"
 
@@ -269,6 +270,26 @@ TEST(FaxbookFitting, MakeReadableSaysWhatItDid)
         EXPECT_EQ(text, c.readable) << c.what;
         EXPECT_EQ(breaks, c.movedBreaks) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FaxbookFitting, OnlyImportTakesCutLong)
+{
+    ScratchFolder folder("cut-long-elsewhere");
+    WriteText(folder.file("PUSER.DAT"), std::string(sizeof(UserRecord), '\0'));
+    const std::vector<std::vector<std::string>> asks = {
+        {"dump", folder.file("PUSER.DAT"), "--cut-long"},
+        {"check", folder.file("PUSER.DAT"), "--cut-long"},
+        {"export", folder.file("PUSER.DAT"), "--out", folder.file("x.csv"), "--cut-long"},
+    };
+    for (const std::vector<std::string>& args : asks) {
+        const Outcome run = Faxbook(args);
+        EXPECT_EQ(run.exitCode, kExitUsage) << args[0] << ": " << run.err;
+    }
+    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"PUSER.DAT"}));
 }
 
 }  // namespace
