@@ -8,7 +8,9 @@
 #include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_reader.h"
 #include "tools/faxbook/csv_sources.h"
+#include "tools/faxbook/fitted_text.h"
 #include "tools/faxbook/plain_text.h"
+#include "tools/faxbook/readable_text.h"
 #include "tools/faxbook/typed_text_rules.h"
 #include "tools/faxbook/vcard_reader.h"
 #include "tools/faxbook/whole_text_slots.h"
@@ -49,17 +51,19 @@ bool FieldText(const CsvField& field, std::size_t column, const std::string& col
         error = {field.line + lineEnds, column, columnName, "invalid UTF-8: " + problem.reason};
         return false;
     }
-    if (out.find(u'\0') != std::u16string::npos) {
-        error = {field.line, column, columnName, "the text holds a NUL character"};
-        return false;
-    }
     return true;
 }
 
-std::string TooLong(const char* what, std::size_t units, std::size_t room)
+std::string TooLong(const std::string& what, std::size_t units, std::size_t room)
 {
-    return std::string(what) + " is " + std::to_string(units) + " UTF-16 units long; its slot holds " +
-           std::to_string(room);
+    return what + " is " + std::to_string(units) + " UTF-16 units long; its slot holds " + std::to_string(room) +
+           " (--cut-long shortens such texts)";
+}
+
+std::string Shortened(const std::string& what, std::size_t from, std::size_t to)
+{
+    return what + " of " + std::to_string(from) + " characters is shortened to " + std::to_string(to) +
+           " to fit its " + std::to_string(kLongestFieldText) + "-character field";
 }
 
 struct GroupDraft {
@@ -125,16 +129,25 @@ std::vector<std::u16string> GroupNames(const std::u16string& text, GroupSplit sp
 }
 
 bool AddToGroups(const std::vector<std::u16string>& groupNames, const std::u16string& userKey, std::size_t line,
-                 std::size_t column, const std::string& columnName, std::vector<GroupDraft>& groups,
-                 GroupIndex& index, Warnings& warnings, ImportError& error)
+                 std::size_t column, const std::string& columnName, const std::string& contact, bool cutLong,
+                 std::vector<GroupDraft>& groups, GroupIndex& index, Warnings& warnings, ImportError& error)
 {
     std::vector<std::size_t> joined;
-    for (const std::u16string& name : groupNames) {
-        const std::string printable = Utf8FromUtf16(name);
+    for (std::u16string name : groupNames) {
+        std::string printable = Utf8FromUtf16(name);
         if (name.size() > kLongestFieldText) {
-            error = {line, column, columnName,
-                     TooLong(("the group name \"" + printable + "\"").c_str(), name.size(), kLongestFieldText)};
-            return false;
+            if (!cutLong) {
+                error = {line, column, columnName,
+                         TooLong("the group name \"" + printable + "\"", name.size(), kLongestFieldText), contact};
+                return false;
+            }
+            const std::size_t units = name.size();
+            name = FittedText(name, {}, kLongestFieldText);
+            printable = Utf8FromUtf16(name);
+            if (!warnings.Add({line, column, columnName,
+                               Shortened("the group name", units, name.size()) + ": it is \"" + printable + "\"",
+                               contact}))
+                return false;
         }
         auto found = index.exact.find(name);
         if (found == index.exact.end()) {
@@ -178,6 +191,95 @@ struct Place {
     std::size_t line, column;
     std::string name;
 };
+
+// The fields as messages call them.
+const std::array<const char*, kGroups> kFieldTitles = {
+    "name", "company", "department", "phone number", "fax number", "e-mail address", "address"};
+
+ImportError At(const Place& place, const std::string& message, const std::string& contact = std::string())
+{
+    return {place.line, place.column, place.name, message, contact};
+}
+
+// The group names as the group file and export take them: without control
+// characters (a line break or tab becomes a space) and without ";", which
+// separates group names in our CSV and becomes ",". What was done goes to
+// `notes`.
+std::vector<std::u16string> ReadableGroupNames(const std::vector<std::u16string>& given, const Place& place,
+                                               const std::string& contact, std::vector<ImportError>& notes)
+{
+    std::vector<std::u16string> names;
+    for (std::u16string name : given) {
+        std::vector<std::size_t> none;
+        const std::string done = MakeReadable(name, false, none);
+        name = Trimmed16(name);
+        if (!done.empty())
+            notes.push_back(At(place, "a group name holds " + done + ": the group is \"" + Utf8FromUtf16(name) + "\"",
+                               contact));
+        if (name.empty())
+            continue;
+        if (name.find(u';') != std::u16string::npos) {
+            const std::string before = Utf8FromUtf16(name);
+            std::replace(name.begin(), name.end(), u';', u',');
+            notes.push_back(At(place, "the group name \"" + before +
+                                          "\" holds \";\", which separates group names in the CSV that export "
+                                          "writes: the group is \"" + Utf8FromUtf16(name) + "\"",
+                               contact));
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Makes the texts of one user fit what the record files' readers take:
+// control characters replaced or removed, a missing name taken from the
+// company or else the e-mail address, texts longer than their slot shortened
+// when the import composed them (or when `cutLong`), else refused. What was
+// done goes to `notes`; `contact` is set to the user's name, which messages
+// about the other fields give.
+bool FitUserTexts(std::array<Mapped, kBookFieldCount>& fields, std::array<Place, kBookFieldCount>& places,
+                  bool cutLong, std::vector<ImportError>& notes, std::string& contact, ImportError& error)
+{
+    std::vector<std::pair<std::size_t, ImportError>> cleaned;  // by field
+    for (std::size_t f = 0; f < kGroups; ++f) {
+        const std::string done = MakeReadable(fields[f].text, f == kAddress, fields[f].breaks);
+        if (!done.empty())
+            cleaned.emplace_back(f, At(places[f], std::string("the ") + kFieldTitles[f] + " holds " + done));
+    }
+    std::vector<ImportError> standIn;
+    if (Trimmed16(fields[kName].text).empty()) {
+        for (const BookField from : {kCompany, kEmail}) {
+            if (Trimmed16(fields[from].text).empty())
+                continue;
+            fields[kName] = fields[from];
+            places[kName] = places[from];
+            standIn.push_back(At(places[from], std::string("the contact has no name: its ") + kFieldTitles[from] +
+                                                   " \"" + Utf8FromUtf16(fields[from].text) + "\" stands in"));
+            break;
+        }
+    }
+    contact = Utf8FromUtf16(fields[kName].text);
+    const auto about = [&](std::size_t f) { return f == kName ? std::string() : contact; };
+    for (auto& [f, note] : cleaned) {
+        note.contact = about(f);
+        notes.push_back(note);
+    }
+    notes.insert(notes.end(), standIn.begin(), standIn.end());
+    for (std::size_t f = 0; f < kGroups; ++f) {
+        Mapped& field = fields[f];
+        if (field.text.size() <= kLongestFieldText)
+            continue;
+        const std::string title = std::string("the ") + kFieldTitles[f];
+        if (!field.composed && !cutLong) {
+            error = At(places[f], TooLong(title, field.text.size(), kLongestFieldText), about(f));
+            return false;
+        }
+        const std::u16string fitted = FittedText(field.text, field.breaks, kLongestFieldText);
+        notes.push_back(At(places[f], Shortened(title, field.text.size(), fitted.size()), about(f)));
+        field.text = fitted;
+    }
+    return true;
+}
 
 // Warnings about one user's texts, in field order.
 bool WarnAboutUser(const std::array<Mapped, kBookFieldCount>& fields, const std::array<Place, kBookFieldCount>& places,
@@ -252,25 +354,46 @@ std::string DescribeImportError(const ImportError& error)
     std::string where;
     if (error.line != 0)
         where = "line " + std::to_string(error.line);
-    if (error.column != 0) {
+    if (error.column != 0)
         where += (where.empty() ? "" : ", ") + std::string("column ") + std::to_string(error.column);
-        if (!error.columnName.empty())
-            where += " (" + error.columnName + ")";
-    }
-    else if (!where.empty() && !error.columnName.empty())
-        where += " (" + error.columnName + ")";
+    // The column's name and the contact in brackets: "line 7, column 3 (address, Anna Lee)".
+    std::string named = error.columnName;
+    if (!error.contact.empty())
+        named += (named.empty() ? "" : ", ") + error.contact;
+    if (!where.empty() && !named.empty())
+        where += " (" + named + ")";
     return where.empty() ? error.message : where + ": " + error.message;
 }
 
 namespace {
 
+// The UTF-16 places of byte offsets into UTF-8 text (each at a character's
+// first byte or the end).
+std::vector<std::size_t> Utf16Places(const std::string& text, const std::vector<std::size_t>& offsets)
+{
+    std::vector<std::size_t> places;
+    for (const std::size_t offset : offsets) {
+        std::size_t units = 0;
+        for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            units += (byte & 0xC0) != 0x80;
+            units += byte >= 0xF0;
+        }
+        places.push_back(units);
+    }
+    return places;
+}
+
 // Builds the users and groups from the records from `first` on, their fields
 // read as `plan` says. `names` names the columns in messages; `rowNames`, when
 // given, names each record's fields itself (a vCard's properties), and
-// messages then give no column number.
+// messages then give no column number; `composedRows`, when given, says which
+// of each record's fields its reader composed. `cutLong` shortens texts taken
+// as they stand that do not fit their slots, instead of refusing them.
 bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const std::vector<std::string>& names,
-               const std::vector<std::vector<std::string>>* rowNames, const SourcePlan& plan, Warnings& warnings,
-               AddressBook& book, ImportReport& report, ImportError& error)
+               const std::vector<std::vector<std::string>>* rowNames, const std::vector<ComposedFields>* composedRows,
+               const SourcePlan& plan, bool cutLong, Warnings& warnings, AddressBook& book, ImportReport& report,
+               ImportError& error)
 {
     const auto Column = [&](std::size_t at) { return rowNames ? std::size_t{0} : at + 1; };
     std::vector<GroupDraft> groups;
@@ -298,13 +421,28 @@ bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const s
             if (!FieldText(recordFields[i], Column(i), here[i], columnTexts[i], error))
                 return false;
         std::array<Mapped, kBookFieldCount> fields = MapSourceFields(plan, columnTexts);
+        if (composedRows != nullptr) {
+            const ComposedFields& composed = (*composedRows)[r - first];
+            for (std::size_t f = 0; f < kBookFieldCount; ++f) {
+                if (!composed.composed[f])
+                    continue;
+                fields[f].composed = true;
+                fields[f].breaks = Utf16Places(record.fields[f].text, composed.breaks[f]);
+            }
+        }
         std::array<Place, kBookFieldCount> places;
         for (std::size_t f = 0; f < kBookFieldCount; ++f) {
             const std::size_t at = fields[f].place;
             places[f] = at == SIZE_MAX ? Place{record.line, 0, kBookFieldNames[f]}
                                        : Place{recordFields[at].line, Column(at), here[at]};
         }
-        const std::vector<std::u16string> groupNames = GroupNames(fields[kGroups].text, plan.groupSplit);
+        // What the texts need to be stored is said once the row is known to be a user.
+        std::vector<ImportError> notes;
+        std::string contact;
+        if (!FitUserTexts(fields, places, cutLong, notes, contact, error))
+            return false;
+        const std::vector<std::u16string> groupNames =
+            ReadableGroupNames(GroupNames(fields[kGroups].text, plan.groupSplit), places[kGroups], contact, notes);
         if (groupNames.empty() && std::all_of(fields.begin(), fields.begin() + kGroups,
                                               [](const Mapped& m) { return Trimmed16(m.text).empty(); })) {
             if (!warnings.Add({record.line, Column(0), here[0],
@@ -319,6 +457,9 @@ bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const s
                          std::to_string(kMaxAddressBookUsers) + " users"};
             return false;
         }
+        for (const ImportError& note : notes)
+            if (!warnings.Add(note))
+                return false;
         UserRecord user{};
         const std::u16string key = Ascii16(Numbered('U', book.users.size() + 1));
         StoreSlot(user.userKey, key);
@@ -326,9 +467,8 @@ bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const s
                              user.faxNumber, user.emailAddress, user.address};
         for (std::size_t f = 0; f < kGroups; ++f) {
             if (!StoreSlot(slots[f], kFieldUnits, fields[f].text)) {
-                error = {places[f].line, places[f].column, places[f].name,
-                         TooLong(("the " + std::string(kBookFieldNames[f])).c_str(), fields[f].text.size(),
-                                 kLongestFieldText)};
+                error = At(places[f], TooLong(std::string("the ") + kFieldTitles[f], fields[f].text.size(),
+                                              kLongestFieldText), contact);
                 return false;
             }
         }
@@ -342,8 +482,8 @@ bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const s
                                    std::to_string(person->second) + "; both are kept"}))
                 return false;
         }
-        if (!AddToGroups(groupNames, key, places[kGroups].line, places[kGroups].column, places[kGroups].name, groups,
-                         groupIndex, warnings, error))
+        if (!AddToGroups(groupNames, key, places[kGroups].line, places[kGroups].column, places[kGroups].name, contact,
+                         cutLong, groups, groupIndex, warnings, error))
             return false;
         book.users.push_back(user);
     }
@@ -369,7 +509,8 @@ bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& erro
 }
 
 bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
-                   ImportError& error, char separator, const CsvSource* source, const std::string& columnMap)
+                   ImportError& error, char separator, const CsvSource* source, const std::string& columnMap,
+                   bool cutLong)
 {
     book = AddressBook{};
     report = ImportReport{};
@@ -391,6 +532,10 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
         std::u16string ignored;
         if (!FieldText(records[0].fields[i], i + 1, "", ignored, error))
             return false;
+        if (ignored.find(u'\0') != std::u16string::npos) {
+            error = {records[0].line, i + 1, "", "the column name holds a NUL character"};
+            return false;
+        }
         header.push_back(Trimmed(records[0].fields[i].text));
     }
     report.source = !columnMap.empty() ? &OurCsvSource() : source ? source : &RecognizeCsvSource(header);
@@ -415,11 +560,11 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
     }
     report.unusedColumns = UnusedColumns(plan, header);
 
-    return BuildBook(records, 1, names, nullptr, plan, warnings, book, report, error);
+    return BuildBook(records, 1, names, nullptr, nullptr, plan, cutLong, warnings, book, report, error);
 }
 
 bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
-                     ImportError& error)
+                     ImportError& error, bool cutLong)
 {
     book = AddressBook{};
     report = ImportReport{};
@@ -448,9 +593,11 @@ bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, Im
     PlanCsvSource(VcardSource(), names, plan, column, columnName, message);
     std::vector<CsvRecord> records;
     std::vector<std::vector<std::string>> rowNames;
+    std::vector<ComposedFields> composedRows;
     for (const VcardRow& row : rows) {
         records.push_back(row.record);
         rowNames.push_back(row.sources);
+        composedRows.push_back(row.composed);
     }
-    return BuildBook(records, 0, names, &rowNames, plan, warnings, book, report, error);
+    return BuildBook(records, 0, names, &rowNames, &composedRows, plan, cutLong, warnings, book, report, error);
 }

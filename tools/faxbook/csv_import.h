@@ -15,28 +15,50 @@
 // counts once. Group names compare exactly: names that differ only in
 // letter case stay two groups (with a warning).
 //
+// What import writes, check and export take: control characters are
+// replaced or removed (a tab, and a line break outside the address, becomes
+// a space; a line break in the address is kept; any other is removed), ";"
+// in a group name becomes ",", a user without a name takes the company's,
+// else the e-mail address. A text the import composes from several parts or
+// columns (an address from its parts, a name from first, middle and last
+// names) that does not fit its slot is shortened to fit: whole trailing parts
+// dropped, else cut at the last space that fits, else after 65 units. A text
+// taken as it stands that does not fit is refused, or shortened the same way
+// with `cutLong`. Each of these is a warning that names the user.
+//
 // Warnings do not stop the import: a row whose fields are all empty (skipped,
 // not a user), a user without a fax number, a fax number with characters the
-// sheet's fax filter drops, a name or company with a comma, a double quote, a
-// line break or a control character (the sheet refuses them when typed), the
-// same name and fax number as an earlier user (both kept), a group name that
-// differs from an earlier one only in letter case.
+// sheet's fax filter drops, a name or company with a comma or a double quote
+// (the sheet refuses them when typed), the same name and fax number as an
+// earlier user (both kept), a group name that differs from an earlier one
+// only in letter case, and each change above.
 #pragma once
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/faxbook/address_book.h"
 #include "tools/faxbook/csv_sources.h"
 
 struct ImportError {
+    ImportError() = default;
+    ImportError(std::size_t line, std::size_t column, std::string columnName, std::string message,
+                std::string contact = std::string())
+        : line(line), column(column), columnName(std::move(columnName)), message(std::move(message)),
+          contact(std::move(contact))
+    {
+    }
+
     std::size_t line = 0;       // 0 when the error is about the whole file
     std::size_t column = 0;     // the CSV column, from 1; 0 when none applies
     std::string columnName;     // the header's name of that column, when known
     std::string message;
+    std::string contact;        // the user's name, when the message is about one
 };
 
-// "line 3, column 2 (company): message"
+// "line 3, column 2 (company): message", "line 7, column 7 (address, Anna
+// Lee): message"
 std::string DescribeImportError(const ImportError& error);
 
 // What an import noticed without stopping; a warning has the same place and
@@ -57,22 +79,24 @@ std::string DescribeImportWarning(const ImportError& warning);
 // header with none of a forced source's columns, a record with too many or
 // too few fields (another program's export, or --map: a shorter record is
 // read with its missing fields empty, a longer one whose extra fields are
-// all empty without them, with a warning once), a text longer than its slot
-// (65 UTF-16 units for a field or group name), more than 1000 users, more
-// than 9999 groups, or a group whose member list would pass its 299 units.
-// Nothing is ever cut.
+// all empty without them, with a warning once), a text taken as it stands
+// that is longer than its slot (65 UTF-16 units for a field or group name),
+// more than 1000 users, more than 9999 groups, or a group whose member list
+// would pass its 299 units.
 bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& error, char separator = 0);
 
 // The same, with the warnings in `report`; when `strict`, the first warning is
 // the error and the import stops there. `source` forces how the header is
 // read; without it the header tells. `columnMap` is --map's FIELD=COLUMN list.
+// `cutLong` shortens the texts taken as they stand that do not fit their
+// slots, with a warning, instead of refusing them.
 bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
                    ImportError& error, char separator = 0, const CsvSource* source = nullptr,
-                   const std::string& columnMap = std::string());
+                   const std::string& columnMap = std::string(), bool cutLong = false);
 
 // The same for a vCard file's text (UTF-8): each card is one user, its
 // properties mapped as vcard_reader.h says, with the same limits, warnings and
 // `strict`; messages give the line of the card's BEGIN:VCARD. Errors also: a
 // card without END:VCARD, text outside a card.
 bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
-                     ImportError& error);
+                     ImportError& error, bool cutLong = false);

@@ -611,6 +611,7 @@ MappedField MapField(const std::vector<FieldAlternative>& alternatives, const st
         const bool joins = alternative.parts.size() > 1 || alternative.parts[0].size() > 1;
         std::u16string joined;
         std::size_t from = SIZE_MAX;
+        std::vector<std::size_t> breaks;
         for (const std::vector<std::size_t>& part : alternative.parts) {
             std::u16string partText;
             for (const std::size_t place : part) {
@@ -621,14 +622,19 @@ MappedField MapField(const std::vector<FieldAlternative>& alternatives, const st
                     from = place;
                 partText += (partText.empty() ? u"" : u" ") + text;
             }
-            if (!partText.empty())
-                joined += (joined.empty() ? u"" : alternative.separator) + partText;
+            if (partText.empty())
+                continue;
+            if (!joined.empty()) {
+                breaks.push_back(joined.size());
+                joined += alternative.separator;
+            }
+            joined += partText;
         }
         if (!Blank(joined))
-            return {joined, from};
+            return {joined, from, joins, breaks};
         // Only spaces: a later alternative with text wins over it.
         if (!joined.empty() && !blankKept) {
-            mapped = {joined, from};
+            mapped = {joined, from, joins, breaks};
             blankKept = true;
         }
     }
@@ -659,14 +665,19 @@ std::array<MappedField, kBookFieldCount> MapSourceFields(const SourcePlan& plan,
         for (const BookField f : {kPhone, kFax}) {
             const std::size_t value = GooglePhoneValue(plan.phonePairs, texts, f == kFax);
             if (value != SIZE_MAX)
-                fields[f] = {texts[value], value};
+                fields[f] = {texts[value], value, false, {}};
             else if (!plan.phonePairs.empty())
                 fields[f].place = plan.phonePairs[0].value;
         }
     }
-    if (plan.firstOfValues)
-        for (std::size_t f = 0; f < kGroups; ++f)
-            fields[f].text = FirstOfValues(fields[f].text);
+    if (plan.firstOfValues) {
+        for (std::size_t f = 0; f < kGroups; ++f) {
+            const std::u16string value = FirstOfValues(fields[f].text);
+            if (value != fields[f].text)
+                fields[f].breaks.clear();
+            fields[f].text = value;
+        }
+    }
     return fields;
 }
 

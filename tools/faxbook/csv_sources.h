@@ -146,9 +146,13 @@ bool PlanMappedColumns(const std::vector<std::string>& header, const std::string
 
 // One field of a user as the plan fills it, and the column it came from
 // (SIZE_MAX when the plan has none for it).
+// A text joined from several parts or columns is `composed`, and `breaks`
+// holds where each later part begins with its separator.
 struct MappedField {
     std::u16string text;
     std::size_t place = SIZE_MAX;
+    bool composed = false;
+    std::vector<std::size_t> breaks;
 };
 
 // The eight texts of one record's column texts (one per header column) as

@@ -38,7 +38,7 @@ const CommandUsage kCommandUsages[] = {
       Prints the release's version ("faxbook 1.0.0").
 )"},
     {"import", R"(  faxbook import BOOK.csv --prefix PREFIX --out DIR [--reg FILE.reg] [--strict]
-                 [--encoding NAME] [--separator comma|semicolon|tab]
+                 [--cut-long] [--encoding NAME] [--separator comma|semicolon|tab]
                  [--format @FORMATS@]
                  [--map FIELD=COLUMN[+COLUMN...][,FIELD=COLUMN...]]
       Builds DIR/<PREFIX>)" FAX_USER_FILE_ENDING R"( (940-byte user records), DIR/<PREFIX>)" FAX_GROUP_FILE_ENDING R"(
@@ -102,20 +102,40 @@ const CommandUsage kCommandUsages[] = {
         memberKeys  the keys of the group's users in file order, each followed
                     by ";" (U0001;U0004;): a group holds at most 49 members
         CountInfo   bytes 0-3 zero, then the user and the group count
-      A text longer than its slot (65 UTF-16 units), more than 1000 users, a
+      Texts longer than their slot (65 UTF-16 units): a text import joins
+      itself (an address from its parts, a name from first, middle and last
+      names or from N) is shortened to fit, dropping whole trailing parts; when
+      even its first part is too long, it is cut at its last space that fits,
+      else after 65 units (never inside a character of two units). A text
+      taken as it stands (FN, a name column, an e-mail address, a group name)
+      is an error, or with --cut-long shortened the same way. Each shortening
+      is a warning.
+      A text taken as it stands that is too long, more than 1000 users, a
       group that does not fit its member list, bad quoting, invalid UTF-8 or a
       byte the encoding has no character for is an error that names the line
       and the column (the field's place in its record) or the character (of
       the decoded line, whatever the encoding); then no file is written.
-      Warnings name the line and the column too, and the import goes on:
+      Warnings name the line and the column too, and the user when they are
+      about another field ("line 7 (Anna Lee): warning: the address of 83
+      characters is shortened to 61 to fit its 65-character field"); the
+      import goes on:
         a row whose fields are all empty      skipped, not a user
         a user without a fax number
         a fax number with characters the sheet's fax filter drops (anything
           but digits, spaces, + - * # and P): they are named
-        a name or company with a comma, a double quote, a line break or a
-          control character, which the sheet refuses when typed
+        a name or company with a comma or a double quote, which the sheet
+          refuses when typed
         the same name and fax number as an earlier user   both are kept
         group names that differ only in letter case       they stay two groups
+        a text too long for its slot, as above              shortened
+        a user without a name            the company stands in, else the
+                                         e-mail address
+        a control character (below U+0020, and U+007F) in a field or group
+          name: a tab becomes a space; a line break (CR LF, CR or LF) is kept
+          in the address and becomes a space elsewhere; any other (NUL too)
+          is removed, so that check and export take what import writes
+        ";" in a group name (a vCard's CATEGORIES:Sales;EU, a Google group)
+          becomes ",": ";" separates group names in the CSV export writes
       --strict makes every warning an error: nothing is written.
       The last line sums up: "N users, M groups written to DIR; K warnings;
       L rows skipped".
@@ -247,6 +267,7 @@ struct Options {
     bool csv = false;
     bool json = false;
     bool strict = false;
+    bool cutLong = false;  // import: shorten texts taken as they stand that do not fit
     RecordKind kind = RecordKind::unknown;
     std::optional<std::int16_t> count;
     std::optional<CsvEncoding> encoding;
@@ -359,6 +380,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.csv = true;
         } else if (arg == "--strict") {
             options.strict = true;
+        } else if (arg == "--cut-long") {
+            options.cutLong = true;
         } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
             message = "unknown option " + arg;
             return false;
@@ -407,7 +430,8 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
         return UsageError(err, "the prefix is part of a file name: no \"/\", \"\\\" or \":\"");
     if (options.csv || options.json || options.kind != RecordKind::unknown || options.count)
         return UsageError(err,
-                          "import takes only --prefix, --out, --reg, --encoding, --separator, --format, --map and --strict");
+                          "import takes only --prefix, --out, --reg, --encoding, --separator, --format, --map, --strict "
+                          "and --cut-long");
     if (!options.columnMap.empty() && options.format)
         return UsageError(err, "--map and --format cannot go together: --map says where every field comes from");
     const std::string refusal = LibraryPrefixRefusal(options.prefix);
@@ -439,9 +463,9 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     if (vcard && !options.columnMap.empty())
         return UsageError(err, "--map maps the columns of a CSV file, and " + source + " is a vCard file");
     const bool imported =
-        vcard ? ImportVcardBook(text, options.strict, book, report, importError)
+        vcard ? ImportVcardBook(text, options.strict, book, report, importError, options.cutLong)
               : ImportCsvBook(text, options.strict, book, report, importError, options.separator, options.format,
-                              options.columnMap);
+                              options.columnMap, options.cutLong);
     if (!report.unusedColumns.empty())
         err << "faxbook: " << source << ": note: " << UnusedColumnsNote(report) << "\n";
     for (const ImportError& warning : report.warnings)
@@ -490,7 +514,7 @@ int Export(const Options& options, std::ostream& out, std::ostream& err)
     if (options.out.empty())
         return UsageError(err, "export needs --out BOOK.csv");
     if (options.havePrefix || !options.reg.empty() || options.csv || options.json ||
-        options.kind != RecordKind::unknown || options.count || options.strict || options.format ||
+        options.kind != RecordKind::unknown || options.count || options.strict || options.cutLong || options.format ||
         !options.columnMap.empty())
         return UsageError(err, "export takes only --out");
 
@@ -535,7 +559,7 @@ int Dump(const Options& options, std::ostream& out, std::ostream& err)
         return UsageError(err, "dump takes one file");
     if (options.csv && options.json)
         return UsageError(err, "choose --json or --csv");
-    if (options.havePrefix || !options.out.empty() || !options.reg.empty() || options.strict)
+    if (options.havePrefix || !options.out.empty() || !options.reg.empty() || options.strict || options.cutLong)
         return UsageError(err, "dump takes --json, --csv, --kind and --count");
     const std::string& path = options.files[0];
     Bytes bytes;
@@ -565,7 +589,7 @@ int Check(const Options& options, std::ostream& out, std::ostream& err)
     if (options.files.empty())
         return UsageError(err, "check takes one or more files");
     if (options.havePrefix || !options.out.empty() || !options.reg.empty() || options.csv || options.json ||
-        options.strict)
+        options.strict || options.cutLong)
         return UsageError(err, "check takes --kind and --count");
     std::vector<CheckedFile> files;
     bool unreadable = false;

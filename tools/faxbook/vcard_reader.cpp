@@ -167,7 +167,7 @@ std::vector<std::string> Components(const std::string& value, char separator, bo
                 continue;
             }
         }
-        if (c == separator)
+        if (c == separator && separator != '\0')
             parts.emplace_back();
         else
             parts.back() += c;
@@ -180,14 +180,22 @@ bool HasType(const Property& property, const char* type)
     return std::find(property.types.begin(), property.types.end(), type) != property.types.end();
 }
 
-// "a b" of the non-empty trimmed texts, joined by `separator`.
-std::string Joined(const std::vector<std::string>& texts, const std::string& separator)
+// "a b" of the non-empty trimmed texts, joined by `separator`; `breaks`, when
+// given, gets where each separator begins.
+std::string Joined(const std::vector<std::string>& texts, const std::string& separator,
+                   std::vector<std::size_t>* breaks = nullptr)
 {
     std::string joined;
     for (const std::string& text : texts) {
         const std::string trimmed = Trimmed(text);
-        if (!trimmed.empty())
-            joined += (joined.empty() ? "" : separator) + trimmed;
+        if (trimmed.empty())
+            continue;
+        if (!joined.empty()) {
+            if (breaks != nullptr)
+                breaks->push_back(joined.size());
+            joined += separator;
+        }
+        joined += trimmed;
     }
     return joined;
 }
@@ -215,11 +223,14 @@ public:
             Set(kName, Text(value), "FN", fn_);
         } else if (name == "N" && !fn_) {
             const std::vector<std::string> parts = Components(value, ';', version21_);
+            std::vector<std::size_t> breaks;
             const std::string joined =
-                Joined({Component(parts, 1), Component(parts, 2), Component(parts, 0)}, " ");
+                Joined({Component(parts, 1), Component(parts, 2), Component(parts, 0)}, " ", &breaks);
             if (!joined.empty() && fields_[kName].empty()) {
                 fields_[kName] = joined;
                 sources_[kName] = "N";
+                composed_.composed[kName] = true;
+                composed_.breaks[kName] = breaks;
             }
         } else if (name == "ORG") {
             const std::vector<std::string> parts = Components(value, ';', version21_);
@@ -245,13 +256,16 @@ public:
                 fields_[kEmail] = Trimmed(Text(value));
         } else if (name == "ADR") {
             const std::vector<std::string> parts = Components(value, ';', version21_);
+            std::vector<std::size_t> breaks;
             const std::string address =
                 Joined({Component(parts, 2), Component(parts, 3),
                         Joined({Component(parts, 4), Component(parts, 5)}, " "), Component(parts, 6)},
-                       ", ");
+                       ", ", &breaks);
             if (!address.empty() && (fields_[kAddress].empty() || (!addressWork_ && HasType(property, "work")))) {
                 fields_[kAddress] = address;
                 addressWork_ = HasType(property, "work");
+                composed_.composed[kAddress] = true;
+                composed_.breaks[kAddress] = breaks;
             }
         } else if (name == "CATEGORIES") {
             for (const std::string& category : Components(value, ',', version21_)) {
@@ -269,6 +283,7 @@ public:
         for (std::size_t f = 0; f < kBookFieldCount; ++f)
             row.record.fields.push_back({fields_[f], line_, 0});
         row.sources = sources_;
+        row.composed = composed_;
         return row;
     }
 
@@ -285,6 +300,8 @@ private:
             return;
         fields_[field] = Trimmed(text);
         sources_[field] = source;
+        composed_.composed[field] = false;
+        composed_.breaks[field].clear();
         done = true;
     }
 
@@ -294,6 +311,7 @@ private:
     bool phoneWork_ = false;
     bool addressWork_ = false;
     std::array<std::string, kBookFieldCount> fields_;
+    ComposedFields composed_;
     std::vector<std::string> sources_ = {"FN", "ORG", "ORG", "TEL", "TEL", "EMAIL", "ADR", "CATEGORIES"};
 };
 

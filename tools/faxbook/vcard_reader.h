@@ -20,19 +20,31 @@
 //   groups      CATEGORIES, split on ","; names joined by a line end
 // Other properties are ignored.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "tools/faxbook/csv_reader.h"
+#include "tools/faxbook/csv_sources.h"
 
 // True when the text starts, after an optional UTF-8 byte order mark and
 // blank lines, with BEGIN:VCARD (letter case ignored).
 bool LooksLikeVcard(const std::string& text);
 
+// The fields a reader joined from several components itself (a name from N,
+// an address from ADR), and in each the byte offsets where every later
+// component begins with its separator: there a text too long for its slot
+// is best shortened.
+struct ComposedFields {
+    std::array<bool, kBookFieldCount> composed{};
+    std::array<std::vector<std::size_t>, kBookFieldCount> breaks;
+};
+
 struct VcardRow {
     CsvRecord record;                 // the fields in the order above; every line the card's
     std::vector<std::string> sources; // the property each field came from ("FN", "N", "TEL", ...)
+    ComposedFields composed;
 };
 
 struct VcardError {

@@ -42,7 +42,7 @@ struct User {
 };
 const std::vector<User> kBookUsers = {
     {"Zo\xC3\xAB Wei\xC3\x9F", "Caf\xC3\xA9 \xE2\x82\xACuro", "555", ""},
-    {"Ann", "", "1", "a;b,\tc"},
+    {"Ann", "", "1", "a;b, c"},  // the tab becomes a space
 };
 
 std::u16string Utf16(const std::string& utf8)

@@ -185,7 +185,8 @@ TEST(FaxbookImport, BrokenCsvNamesLineAndColumnAndWritesNothing)
          "named twice"},
         {"a record with too few fields", kHeader + "Ann,,,,1,,\n", 2, 8, "groups", "7 fields, the header 8"},
         {"a record with too many fields", kHeader + "Ann,,,,1,,,,\n", 2, 9, "", "9 fields, the header 8"},
-        {"a NUL character", kHeader + std::string("A\0n,,,,1,,,\n", 12), 2, 1, "name", "NUL"},
+        {"a NUL character in the header", std::string("name\0,company,department,phone,fax,email,address,groups\n", 56),
+         1, 1, "", "NUL"},
         {"no header", "", 1, 0, "", "no header row"},
     };
     for (const Case& c : cases) {
