@@ -225,7 +225,7 @@ struct Options {
     bool strict = false;
     RecordKind kind = RecordKind::unknown;
     std::optional<std::int16_t> count;
-    std::optional<CsvEncoding> encoding;
+    std::optional<TextEncoding> encoding;
     char separator = 0;  // 0: from the file
     std::optional<CsvSource> format;  // none: the header tells
     std::string columnMap;            // --map: FIELD=COLUMN pairs
@@ -292,9 +292,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 }
                 options.reg = value;
             } else if (arg == "--encoding") {
-                CsvEncoding encoding = CsvEncoding::automatic;
-                if (!CsvEncodingFromName(value, encoding)) {
-                    message = "--encoding takes " + CsvEncodingNames() + ", not \"" + value + "\"";
+                TextEncoding encoding;
+                if (!TextEncodingFromName(value, encoding)) {
+                    message = "--encoding takes " + CsvEncodingNames() +
+                              " or another character set the system converts (such as shift_jis), not \"" + value +
+                              "\"";
                     return false;
                 }
                 options.encoding = encoding;
@@ -374,6 +376,32 @@ std::string UnusedColumnsNote(const ImportReport& report)
     return note;
 }
 
+// True when the import stopped on text that is not in its character set.
+bool IsEncodingError(const ImportError& error)
+{
+    return error.message.compare(0, 13, "invalid UTF-8") == 0 ||
+           error.message.find("no character in") != std::string::npos ||
+           error.message.find("starts no character of") != std::string::npos ||
+           error.message.find("ends inside a character of") != std::string::npos;
+}
+
+// How a vCard file's values are read after the file was read as `used`
+// (`charset`: the name --encoding gave): values of a file decoded as a whole
+// are text; those without CHARSET are in the file's own single-byte or
+// legacy character set, else UTF-8.
+VcardReading VcardCharsets(CsvEncoding used, const std::string& charset)
+{
+    VcardReading reading;
+    reading.decoded = used != CsvEncoding::automatic;
+    if (used == CsvEncoding::windows1252)
+        reading.charset = "windows-1252";
+    else if (used == CsvEncoding::latin1)
+        reading.charset = "iso-8859-1";
+    else if (used == CsvEncoding::platform)
+        reading.charset = charset;
+    return reading;
+}
+
 int Import(const Options& options, std::ostream& out, std::ostream& err)
 {
     if (options.files.size() != 1)
@@ -404,7 +432,8 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
         return kExitFiles;
     }
     CsvDecodeError decodeError;
-    if (!DecodeCsvBytes(bytes, options.encoding.value_or(CsvEncoding::automatic), text, decodeError)) {
+    CsvEncoding used = CsvEncoding::automatic;
+    if (!DecodeCsvBytes(bytes, options.encoding.value_or(TextEncoding()), text, decodeError, &used)) {
         err << "faxbook: " << source << ": " << DescribeCsvDecodeError(decodeError) << "\n"
             << "faxbook: nothing written\n";
         return kExitBadInput;
@@ -415,17 +444,35 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     const bool vcard = options.format ? *options.format == CsvSource::vcard : LooksLikeVcard(text);
     if (vcard && !options.columnMap.empty())
         return UsageError(err, "--map maps the columns of a CSV file, and " + source + " is a vCard file");
+    const auto ImportText = [&](const std::string& decoded, CsvEncoding encoding, const std::string& charset,
+                                AddressBook& into, ImportReport& intoReport, ImportError& intoError) {
+        return vcard ? ImportVcardBook(decoded, options.strict, into, intoReport, intoError,
+                                       VcardCharsets(encoding, charset))
+                     : ImportCsvBook(decoded, options.strict, into, intoReport, intoError, options.separator,
+                                     options.format, options.columnMap);
+    };
     const bool imported =
-        vcard ? ImportVcardBook(text, options.strict, book, report, importError)
-              : ImportCsvBook(text, options.strict, book, report, importError, options.separator, options.format,
-                              options.columnMap);
+        ImportText(text, used, options.encoding ? options.encoding->name : std::string(), book, report, importError);
     if (!report.unusedColumns.empty())
         err << "faxbook: " << source << ": note: " << UnusedColumnsNote(report) << "\n";
     for (const ImportError& warning : report.warnings)
         err << "faxbook: " << source << ": " << DescribeImportWarning(warning) << "\n";
     if (!imported) {
         err << "faxbook: " << source << ": " << DescribeImportError(importError) << "\n";
-        const std::string advice = options.encoding ? std::string() : NotUtf8Advice(text);
+        std::string advice;
+        if (used == CsvEncoding::automatic && IsEncodingError(importError)) {
+            // Windows-1252 is named only when the import with it gets past
+            // every encoding error.
+            std::string retried;
+            AddressBook ignoredBook;
+            ImportReport ignoredReport;
+            ImportError retriedError;
+            const bool reads = DecodeCsvBytes(bytes, CsvEncoding::windows1252, retried, decodeError) &&
+                               (ImportText(retried, CsvEncoding::windows1252, "", ignoredBook, ignoredReport,
+                                           retriedError) ||
+                                !IsEncodingError(retriedError));
+            advice = NotUtf8Advice(bytes, reads);
+        }
         if (!advice.empty())
             err << "faxbook: " << source << ": " << advice << "\n";
         err << "faxbook: nothing written\n";
