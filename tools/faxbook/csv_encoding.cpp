@@ -131,17 +131,18 @@ bool DecodeSingleBytes(std::string_view bytes, bool windows1252, std::string& te
 
 bool DecodeByPlatform(std::string_view bytes, const std::string& name, std::string& text, CsvDecodeError& error)
 {
-    std::size_t bad = 0;
-    if (DecodeWithPlatform(bytes, name, text, bad))
+    PlatformDecodeStop stop;
+    if (DecodeWithPlatform(bytes, name, text, stop))
         return true;
     // The place: count in what decodes before the bad bytes.
     std::string before;
-    std::size_t ignored = 0;
-    DecodeWithPlatform(bytes.substr(0, bad), name, before, ignored);
+    PlatformDecodeStop ignored;
+    DecodeWithPlatform(bytes.substr(0, stop.offset), name, before, ignored);
     error = ErrorAfter(Utf16FromUtf8Lenient(before),
-                       bad < bytes.size() ? "the byte " + HexByte(static_cast<unsigned char>(bytes[bad])) +
-                                                " starts no character of " + name
-                                          : "the file ends inside a character of " + name);
+                       stop.cut || stop.offset >= bytes.size()
+                           ? "the file ends inside a character of " + name
+                           : "the byte " + HexByte(static_cast<unsigned char>(bytes[stop.offset])) +
+                                 " starts no character of " + name);
     return false;
 }
 
@@ -213,14 +214,17 @@ bool DecodeCharset(std::string_view bytes, const std::string& name, std::string&
         message = error.message;
         return false;
     }
-    case CsvEncoding::platform:
-        if (DecodeWithPlatform(bytes, encoding.name, utf8, badOffset))
+    case CsvEncoding::platform: {
+        PlatformDecodeStop stop;
+        if (DecodeWithPlatform(bytes, encoding.name, utf8, stop))
             return true;
-        message = badOffset < bytes.size()
-                      ? "the byte " + HexByte(static_cast<unsigned char>(bytes[badOffset])) + " starts no character of " +
-                            name
-                      : "the text ends inside a character of " + name;
+        badOffset = stop.offset;
+        message = stop.cut || stop.offset >= bytes.size()
+                      ? "the text ends inside a character of " + name
+                      : "the byte " + HexByte(static_cast<unsigned char>(bytes[stop.offset])) + " starts no character of " +
+                            name;
         return false;
+    }
     case CsvEncoding::automatic:
     case CsvEncoding::utf8:
         break;

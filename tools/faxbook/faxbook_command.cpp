@@ -376,10 +376,18 @@ std::string UnusedColumnsNote(const ImportReport& report)
     return note;
 }
 
+// True when the import stopped on text that was taken as UTF-8 because
+// nothing named its character set.
+bool IsNotUtf8Error(const ImportError& error)
+{
+    return error.message.compare(0, 13, "invalid UTF-8") == 0;
+}
+
 // True when the import stopped on text that is not in its character set.
 bool IsEncodingError(const ImportError& error)
 {
-    return error.message.compare(0, 13, "invalid UTF-8") == 0 ||
+    return IsNotUtf8Error(error) || error.message.compare(0, 8, "CHARSET=") == 0 ||
+           error.message.compare(0, 17, "the character set") == 0 ||
            error.message.find("no character in") != std::string::npos ||
            error.message.find("starts no character of") != std::string::npos ||
            error.message.find("ends inside a character of") != std::string::npos;
@@ -460,7 +468,7 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     if (!imported) {
         err << "faxbook: " << source << ": " << DescribeImportError(importError) << "\n";
         std::string advice;
-        if (used == CsvEncoding::automatic && IsEncodingError(importError)) {
+        if (used == CsvEncoding::automatic && IsNotUtf8Error(importError)) {
             // Windows-1252 is named only when the import with it gets past
             // every encoding error.
             std::string retried;

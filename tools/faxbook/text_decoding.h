@@ -11,8 +11,15 @@
 // ignored: "shift_jis", "ISO-8859-2", "windows-1250", "koi8-r", ...).
 bool PlatformConvertsCharset(const std::string& name);
 
+// Where decoding stopped: the offset of the first byte sequence that is no
+// character, and whether the bytes end inside a character there.
+struct PlatformDecodeStop {
+    std::size_t offset = 0;
+    bool cut = false;
+};
+
 // The bytes, in the character set `name`, as UTF-8. False when the platform
 // does not know the name, or at the first byte sequence that is no character
-// of it or that the bytes end inside; `badOffset` is then where that sequence
-// starts. Nothing is replaced or dropped.
-bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::string& utf8, std::size_t& badOffset);
+// of it or that the bytes end inside (`stop` says which and where). Nothing is
+// replaced or dropped.
+bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::string& utf8, PlatformDecodeStop& stop);

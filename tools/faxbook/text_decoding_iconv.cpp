@@ -47,10 +47,10 @@ bool PlatformConvertsCharset(const std::string& name)
     return true;
 }
 
-bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::string& utf8, std::size_t& badOffset)
+bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::string& utf8, PlatformDecodeStop& stop)
 {
     utf8.clear();
-    badOffset = 0;
+    stop = PlatformDecodeStop();
     const iconv_t converter = Open(name);
     if (converter == reinterpret_cast<iconv_t>(-1))
         return false;
@@ -71,7 +71,7 @@ bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::st
         if (failure != 0) {
             // EILSEQ: no character here; EINVAL: the bytes end inside one.
             ok = false;
-            badOffset = bytes.size() - inLeft;
+            stop = {bytes.size() - inLeft, failure == EINVAL};
             break;
         }
         if (inLeft == 0 && out == buffer)

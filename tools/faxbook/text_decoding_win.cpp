@@ -95,10 +95,10 @@ bool PlatformConvertsCharset(const std::string& name)
     return CodePageOf(name) != 0;
 }
 
-bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::string& utf8, std::size_t& badOffset)
+bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::string& utf8, PlatformDecodeStop& stop)
 {
     utf8.clear();
-    badOffset = 0;
+    stop = PlatformDecodeStop();
     const UINT codePage = CodePageOf(name);
     if (codePage == 0 || bytes.size() > static_cast<std::size_t>(INT_MAX))
         return false;
@@ -112,10 +112,14 @@ bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::st
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::size_t length = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[at])) ? 2 : 1;
-        if (at + length > bytes.size() || !Convert(codePage, bytes.data() + at, static_cast<int>(length), units))
+        if (at + length > bytes.size()) {
+            stop.cut = true;
+            break;
+        }
+        if (!Convert(codePage, bytes.data() + at, static_cast<int>(length), units))
             break;
         at += length;
     }
-    badOffset = at;
+    stop.offset = at;
     return false;
 }

@@ -336,7 +336,10 @@ private:
         std::string message;
         if (DecodeCharset(bytes, charset, value, bad, message))
             return true;
-        error = {line, message, property.name};
+        // A CHARSET the value names is said, so that no --encoding is
+        // offered as the cure.
+        const bool named = !property.charset.empty() && !text && message.compare(0, 17, "the character set") != 0;
+        error = {line, named ? "CHARSET=" + property.charset + ": " + message : message, property.name};
         return false;
     }
 
