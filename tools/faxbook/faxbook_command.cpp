@@ -49,10 +49,16 @@ const CommandUsage kCommandUsages[] = {
       A prefix with a small letter a-z, with "REC" or of more than 31
       characters is refused: the library would never read those files.
       BOOK.csv is UTF-8 (a byte order mark is skipped), or UTF-16LE or
-      UTF-16BE with a byte order mark (Excel's "Unicode text"); --encoding
-      names another: windows-1252 (or cp1252; Excel's "CSV" on Western
-      Windows), iso-8859-1 (or latin1), utf-8, utf-16le, utf-16be. A file that
-      is not UTF-8 is refused without --encoding, with a guess at what it is.
+      UTF-16BE with a byte order mark (Excel's "Unicode text") or without one
+      (as macOS writes it: told by its NUL bytes); --encoding names another:
+      windows-1252 (or cp1252; Excel's "CSV" on Western Windows), iso-8859-1
+      (or latin1), utf-8, utf-16le, utf-16be, or any other character set the
+      system converts (iconv on Linux, the Windows code pages in faxbook.exe):
+      shift_jis (read as code page 932), iso-8859-2, windows-1250, koi8-r, ...
+      A file that is not UTF-8 is refused without --encoding, with a guess at
+      what it is; Windows-1252 is named only when that option reads the file.
+      Lines end with CR LF, LF, CR or CR CR LF (as iOS writes them): each is
+      one line end, and messages count lines as an editor does.
       Fields are separated by ",", ";" or tab: the one the header line holds
       most often outside quotes ("," on a tie), the one an Excel "sep=;"
       first line names (that line is skipped but counted), or the one
@@ -103,18 +109,31 @@ const CommandUsage kCommandUsages[] = {
       A vCard file (2.1, 3.0 or 4.0) is read when the text starts, after a
       byte order mark and blank lines, with BEGIN:VCARD (or by --format vcard):
       each card is one user, with the same limits and warnings; messages give
-      the line of the card's BEGIN:VCARD. Folded lines are unfolded (and 2.1's
-      quoted-printable "=" line ends); names and parameters ignore letter case;
-      "item1.TEL" is TEL; \, \; \\ \n are unescaped (2.1: \;); quoted-printable
-      bytes are UTF-8, whatever CHARSET says. Fields:
+      the line of the card's BEGIN:VCARD. Folded lines are unfolded on the
+      bytes, before decoding (a fold may split a character): a line starting
+      with a space or tab goes on with the one before (3.0 and 4.0 drop that
+      character), and in 2.1 a quoted-printable value ending in "=" goes on
+      with the next line, which counts from its first byte (a space there is
+      text). Names and parameters ignore letter case; "item1.TEL" is TEL.
+      A value's bytes (after quoted-printable decoding) are in its CHARSET
+      (ISO-8859-1, windows-1252, UTF-8, SHIFT_JIS, any --encoding name), else
+      in the file's encoding (UTF-8 unless --encoding names another); values
+      the card does not use are not read. Then \, \; \\ \n are unescaped
+      (2.1: \;). Fields:
         vcard        name: FN, else N as Given Additional Family; company: ORG,
                      first component; department: ORG, second component;
                      phone: the first TEL without type FAX (WORK first); fax:
-                     the first TEL of type FAX ("tel:" dropped); email: the
-                     first EMAIL; address: the first ADR (WORK first): street,
+                     the first TEL of types FAX and WORK, else of FAX and
+                     HOME, else of FAX ("tel:" dropped); email: the first
+                     EMAIL; address: the first ADR (WORK first): street,
                      locality, region postal code, country; groups:
-                     CATEGORIES, separated by ","; other properties ignored
-      A card without END:VCARD or text outside the cards is an error.
+                     CATEGORIES, separated by ",", without the groups Android
+                     and Google put every contact in ("My Contacts",
+                     "Starred in Android", "myContacts", "starred"); other
+                     properties ignored
+      Lines before the first BEGIN:VCARD and lines without ":" in a card are
+      skipped with a warning. A card without END:VCARD, text between the
+      cards or a value that is not text in its character set is an error.
       Columns a source lacks are empty. Columns that are not used are ignored
       and named in one note line ("note: columns not used: ...", the first 8).
       Messages name the column of the file that the text came from (for a
@@ -131,8 +150,12 @@ const CommandUsage kCommandUsages[] = {
       byte the encoding has no character for is an error that names the line
       and the column (the field's place in its record) or the character (of
       the decoded line, whatever the encoding); then no file is written.
+      Reading stops after 2000 rows (or cards) that hold text: a file that
+      goes on is an error. More than 100000 rows whose fields are all empty,
+      or more than 1000000 fields, is an error too.
       Warnings name the line and the column too, and the import goes on:
         a row whose fields are all empty      skipped, not a user
+        a vCard line skipped (see above)      named with its first characters
         a user without a fax number
         a fax number with characters the sheet's fax filter drops (anything
           but digits, spaces, + - * # and P): they are named
