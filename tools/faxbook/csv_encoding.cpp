@@ -1,9 +1,11 @@
 #include "tools/faxbook/csv_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "tools/common/utf_text.h"
+#include "tools/faxbook/text_decoding.h"
 
 namespace {
 
@@ -50,13 +52,17 @@ constexpr ByteOrderMark kMarks[] = {
 };
 
 // The error's place: just after `before`, counting lines as the CSV reader
-// does (CR LF, LF or CR end a line) and characters, not UTF-16 units.
+// does (CR CR LF, CR LF, LF or CR end a line) and characters, not UTF-16
+// units.
 CsvDecodeError ErrorAfter(const std::u16string& before, std::string message)
 {
     CsvDecodeError error{1, 1, std::move(message)};
     for (std::size_t i = 0; i < before.size(); ++i) {
         const char16_t c = before[i];
-        if (c == u'\n' || (c == u'\r' && (i + 1 == before.size() || before[i + 1] != u'\n'))) {
+        const bool crBeforeLf = i + 1 < before.size() && (before[i + 1] == u'\n' ||
+                                                           (before[i + 1] == u'\r' && i + 2 < before.size() &&
+                                                            before[i + 2] == u'\n'));
+        if (c == u'\n' || (c == u'\r' && !crBeforeLf)) {
             ++error.line;
             error.character = 1;
         } else if (c != u'\r' && (c < 0xDC00 || c > 0xDFFF)) {
@@ -88,23 +94,56 @@ bool DecodeUtf16(std::string_view bytes, bool littleEndian, std::string& text, C
     return true;
 }
 
+std::string HexByte(unsigned char value)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    return std::string("0x") + kHex[value >> 4] + kHex[value & 15];
+}
+
+// Windows-1252 or ISO-8859-1 bytes as UTF-16; npos, or the place of the first
+// byte Windows-1252 has no character for.
+std::size_t SingleByteUnits(std::string_view bytes, bool windows1252, std::u16string& units)
+{
+    units.clear();
+    units.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto value = static_cast<unsigned char>(bytes[i]);
+        const char16_t c = windows1252 ? FromWindows1252(value) : value;
+        if (c == 0 && value != 0)
+            return i;
+        units.push_back(c);
+    }
+    return std::string_view::npos;
+}
+
 bool DecodeSingleBytes(std::string_view bytes, bool windows1252, std::string& text, CsvDecodeError& error)
 {
     std::u16string units;
-    units.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        const char16_t c = windows1252 ? FromWindows1252(value) : value;
-        if (c == 0 && value != 0) {
-            static const char kHex[] = "0123456789ABCDEF";
-            error = ErrorAfter(units, std::string("the byte 0x") + kHex[value >> 4] + kHex[value & 15] +
-                                          " has no character in Windows-1252");
-            return false;
-        }
-        units.push_back(c);
+    const std::size_t bad = SingleByteUnits(bytes, windows1252, units);
+    if (bad != std::string_view::npos) {
+        error = ErrorAfter(units, "the byte " + HexByte(static_cast<unsigned char>(bytes[bad])) +
+                                      " has no character in Windows-1252");
+        return false;
     }
     text = Utf8FromUtf16(units);
     return true;
+}
+
+bool DecodeByPlatform(std::string_view bytes, const std::string& name, std::string& text, CsvDecodeError& error)
+{
+    PlatformDecodeStop stop;
+    if (DecodeWithPlatform(bytes, name, text, stop))
+        return true;
+    // The place: count in what decodes before the bad bytes.
+    std::string before;
+    PlatformDecodeStop ignored;
+    DecodeWithPlatform(bytes.substr(0, stop.offset), name, before, ignored);
+    error = ErrorAfter(Utf16FromUtf8Lenient(before),
+                       stop.cut || stop.offset >= bytes.size()
+                           ? "the file ends inside a character of " + name
+                           : "the byte " + HexByte(static_cast<unsigned char>(bytes[stop.offset])) +
+                                 " starts no character of " + name);
+    return false;
 }
 
 } // namespace
@@ -132,6 +171,102 @@ std::string CsvEncodingNames()
     return names;
 }
 
+bool TextEncodingFromName(const std::string& name, TextEncoding& encoding)
+{
+    CsvEncoding own = CsvEncoding::automatic;
+    if (CsvEncodingFromName(name, own)) {
+        encoding = {own, std::string()};
+        return true;
+    }
+    if (!PlatformConvertsCharset(name))
+        return false;
+    encoding = {CsvEncoding::platform, name};
+    return true;
+}
+
+bool DecodeCharset(std::string_view bytes, const std::string& name, std::string& utf8, std::size_t& badOffset,
+                   std::string& message)
+{
+    TextEncoding encoding;
+    if (!name.empty() && !TextEncodingFromName(name, encoding)) {
+        badOffset = 0;
+        message = "the character set \"" + name + "\" is not one this system converts";
+        return false;
+    }
+    std::u16string units;
+    switch (encoding.kind) {
+    case CsvEncoding::windows1252:
+    case CsvEncoding::latin1:
+        badOffset = SingleByteUnits(bytes, encoding.kind == CsvEncoding::windows1252, units);
+        if (badOffset != std::string_view::npos) {
+            message = "the byte " + HexByte(static_cast<unsigned char>(bytes[badOffset])) +
+                      " has no character in Windows-1252";
+            return false;
+        }
+        utf8 = Utf8FromUtf16(units);
+        return true;
+    case CsvEncoding::utf16le:
+    case CsvEncoding::utf16be: {
+        CsvDecodeError error;
+        if (DecodeUtf16(bytes, encoding.kind == CsvEncoding::utf16le, utf8, error))
+            return true;
+        badOffset = 0;
+        message = error.message;
+        return false;
+    }
+    case CsvEncoding::platform: {
+        PlatformDecodeStop stop;
+        if (DecodeWithPlatform(bytes, encoding.name, utf8, stop))
+            return true;
+        badOffset = stop.offset;
+        message = stop.cut || stop.offset >= bytes.size()
+                      ? "the text ends inside a character of " + name
+                      : "the byte " + HexByte(static_cast<unsigned char>(bytes[stop.offset])) + " starts no character of " +
+                            name;
+        return false;
+    }
+    case CsvEncoding::automatic:
+    case CsvEncoding::utf8:
+        break;
+    }
+    Utf8Problem problem;
+    if (!Utf16FromUtf8(bytes, units, problem)) {
+        badOffset = problem.offset;
+        message = "invalid UTF-8: " + problem.reason;
+        return false;
+    }
+    utf8.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+CsvEncoding Utf16ByNulBytes(std::string_view bytes)
+{
+    // The first 4096 bytes tell: NULs at half or more of the pairs, all on
+    // one side (a few on the other: characters such as U+0100).
+    const std::size_t pairs = std::min<std::size_t>(bytes.size(), 4096) / 2;
+    std::size_t first = 0, second = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const bool a = bytes[2 * i] == 0, b = bytes[2 * i + 1] == 0;
+        if (a && !b)
+            ++first;
+        else if (b && !a)
+            ++second;
+    }
+    if (second >= 2 && second * 2 >= pairs && first * 8 <= second)
+        return CsvEncoding::utf16le;
+    if (first >= 2 && first * 2 >= pairs && second * 8 <= first)
+        return CsvEncoding::utf16be;
+    return CsvEncoding::automatic;
+}
+
+bool StartsWithByteOrderMark(std::string_view bytes)
+{
+    for (const ByteOrderMark& mark : kMarks)
+        if (bytes.compare(0, mark.size, std::string_view(mark.bytes, mark.size)) == 0)
+            return true;
+    return false;
+}
+
 std::string DescribeCsvDecodeError(const CsvDecodeError& error)
 {
     if (error.line == 0)
@@ -142,6 +277,13 @@ std::string DescribeCsvDecodeError(const CsvDecodeError& error)
 
 bool DecodeCsvBytes(const std::string& bytes, CsvEncoding encoding, std::string& text, CsvDecodeError& error)
 {
+    return DecodeCsvBytes(bytes, TextEncoding{encoding, std::string()}, text, error);
+}
+
+bool DecodeCsvBytes(const std::string& bytes, const TextEncoding& named, std::string& text, CsvDecodeError& error,
+                    CsvEncoding* used)
+{
+    CsvEncoding encoding = named.kind;
     std::string_view rest = bytes;
     for (const ByteOrderMark& mark : kMarks) {
         if (rest.compare(0, mark.size, std::string_view(mark.bytes, mark.size)) != 0)
@@ -155,6 +297,10 @@ bool DecodeCsvBytes(const std::string& bytes, CsvEncoding encoding, std::string&
         rest.remove_prefix(mark.size);
         break;
     }
+    if (encoding == CsvEncoding::automatic)
+        encoding = Utf16ByNulBytes(rest);
+    if (used != nullptr)
+        *used = encoding;
     switch (encoding) {
     case CsvEncoding::utf16le:
     case CsvEncoding::utf16be:
@@ -162,6 +308,8 @@ bool DecodeCsvBytes(const std::string& bytes, CsvEncoding encoding, std::string&
     case CsvEncoding::windows1252:
     case CsvEncoding::latin1:
         return DecodeSingleBytes(rest, encoding == CsvEncoding::windows1252, text, error);
+    case CsvEncoding::platform:
+        return DecodeByPlatform(rest, named.name, text, error);
     case CsvEncoding::automatic:
     case CsvEncoding::utf8:
         break;
@@ -170,31 +318,29 @@ bool DecodeCsvBytes(const std::string& bytes, CsvEncoding encoding, std::string&
     return true;
 }
 
-std::string NotUtf8Advice(const std::string& bytes)
+std::string NotUtf8Advice(const std::string& bytes, bool windows1252Reads)
 {
+    if (StartsWithByteOrderMark(bytes))
+        return std::string();
+    // Each bad sequence a single high byte between ASCII bytes, as a legacy
+    // code page writes accents.
     std::u16string ignored;
     Utf8Problem problem;
     std::string_view rest = bytes;
     bool single = true;
-    bool bad = false;
     std::size_t at = 0;  // where `rest` starts in `bytes`
-    while (!Utf16FromUtf8(rest, ignored, problem)) {
-        bad = true;
+    while (single && !Utf16FromUtf8(rest, ignored, problem)) {
         const std::size_t offset = at + problem.offset;
-        const auto value = static_cast<unsigned char>(bytes[offset]);
         const bool asciiBefore = offset == 0 || static_cast<unsigned char>(bytes[offset - 1]) < 0x80;
         const bool asciiAfter = offset + 1 == bytes.size() || static_cast<unsigned char>(bytes[offset + 1]) < 0x80;
-        if (!asciiBefore || !asciiAfter || FromWindows1252(value) == 0) {
-            single = false;
-            break;
-        }
+        single = asciiBefore && asciiAfter;
         at = offset + 1;
         rest = std::string_view(bytes).substr(at);
     }
-    if (!bad)
-        return std::string();
-    if (single)
+    std::u16string units;
+    if (single && windows1252Reads && SingleByteUnits(bytes, true, units) == std::string_view::npos)
         return "the file is not UTF-8; it looks like Windows-1252 (Excel's \"CSV\" on Western Windows): try "
                "--encoding windows-1252";
-    return "the file is not UTF-8: name its encoding with --encoding (" + CsvEncodingNames() + ")";
+    return "the file is not UTF-8: name its encoding with --encoding (" + CsvEncodingNames() +
+           ", or another character set the system converts, such as shift_jis)";
 }

@@ -1,17 +1,27 @@
-// The encodings an address book CSV may come in, and their decoding to the
-// UTF-8 text the CSV reader takes. No platform call: the legacy tables are
-// our own.
+// The encodings an address book file may come in, and their decoding to the
+// UTF-8 text the CSV and vCard readers take. UTF-8, UTF-16, Windows-1252 and
+// ISO-8859-1 are our own code (the same on every platform); any other
+// character set is converted by the platform (text_decoding.h).
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 enum class CsvEncoding {
-    automatic,    // a UTF-16 byte order mark decides, else UTF-8
+    automatic,    // a byte order mark or UTF-16's NUL bytes decide, else UTF-8
     utf8,
     utf16le,
     utf16be,
     windows1252,  // Excel's "CSV" on Western Windows
     latin1,       // ISO 8859-1
+    platform,     // a character set the platform converts, by its name
+};
+
+// An encoding as --encoding names it: `name` is the character set's name
+// for `platform`.
+struct TextEncoding {
+    CsvEncoding kind = CsvEncoding::automatic;
+    std::string name;
 };
 
 // The encoding a name stands for (letter case ignored): utf-8, utf-16le,
@@ -21,6 +31,19 @@ bool CsvEncodingFromName(const std::string& name, CsvEncoding& encoding);
 
 // The names CsvEncodingFromName knows, for messages: "utf-8, utf-16le, ...".
 std::string CsvEncodingNames();
+
+// The encoding a name stands for: one CsvEncodingFromName knows, else any
+// character set the platform converts ("shift_jis", "iso-8859-2", ...).
+// False for a name neither knows.
+bool TextEncodingFromName(const std::string& name, TextEncoding& encoding);
+
+// Bytes in the character set `name` (any name TextEncodingFromName takes;
+// empty for UTF-8) as UTF-8. False, with `message` and `badOffset` (where the
+// first bad byte sequence starts), for bytes that are no text in it or a
+// name that is no character set: UTF-8 is checked strictly ("invalid UTF-8:
+// ..."), Windows-1252's five unassigned bytes are refused.
+bool DecodeCharset(std::string_view bytes, const std::string& name, std::string& utf8, std::size_t& badOffset,
+                   std::string& message);
 
 // Where decoding stopped: the line and the character of that line (from 1,
 // counted in the text decoded so far), and why.
@@ -35,14 +58,31 @@ std::string DescribeCsvDecodeError(const CsvDecodeError& error);
 
 // The file's bytes as UTF-8 text. A byte order mark (UTF-8, UTF-16LE or
 // UTF-16BE) decides the encoding and is dropped; an encoding given that
-// differs from it is an error. UTF-8 is passed on unchanged (the import checks
-// it field by field). Errors: a UTF-16 file of an odd number of bytes or with
-// a lone surrogate, a byte that has no character in Windows-1252 (0x81, 0x8D,
-// 0x8F, 0x90, 0x9D).
+// differs from it is an error. Without a mark or an encoding given, text in
+// which NUL bytes stand at every other place is UTF-16 (NULs first: BE; NULs
+// second: LE), as macOS writes it. UTF-8 is passed on unchanged (the import
+// checks it field by field). Errors: a UTF-16 file of an odd number of bytes
+// or with a lone surrogate, a byte that has no character in Windows-1252
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) or in the platform's character set.
+// `used`, when given, is set to the encoding that was read; `automatic` when
+// the bytes were passed on as they are because nothing named an encoding.
+bool DecodeCsvBytes(const std::string& bytes, const TextEncoding& encoding, std::string& text, CsvDecodeError& error,
+                    CsvEncoding* used = nullptr);
 bool DecodeCsvBytes(const std::string& bytes, CsvEncoding encoding, std::string& text, CsvDecodeError& error);
 
-// What to tell the user about bytes that were meant to be UTF-8: empty when
-// they are valid UTF-8; else that the file is not UTF-8 and, when every bad
-// byte is a single high byte between ASCII bytes that Windows-1252 knows, that
-// it looks like Windows-1252 and which option reads it.
-std::string NotUtf8Advice(const std::string& bytes);
+// The UTF-16 byte order that the NUL bytes of `bytes` show (see
+// DecodeCsvBytes): utf16le, utf16be, or automatic when they show none.
+CsvEncoding Utf16ByNulBytes(std::string_view bytes);
+
+// True when the bytes start with a UTF-8, UTF-16LE or UTF-16BE byte order mark.
+bool StartsWithByteOrderMark(std::string_view bytes);
+
+// What to tell the user when the import of `bytes` (the file as read: no
+// byte order mark, nothing named) failed on text that is not UTF-8: empty for
+// a file that starts with a byte order mark (which names its encoding, so no
+// option helps). Else that the file is not UTF-8 and, when every bad byte is a
+// single high byte between ASCII bytes, all the bytes are Windows-1252 and
+// `windows1252Reads` (the import with that option got past every encoding
+// error), that it looks like Windows-1252 and which option reads it; else
+// which option names an encoding.
+std::string NotUtf8Advice(const std::string& bytes, bool windows1252Reads);

@@ -500,6 +500,24 @@ bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const s
     return true;
 }
 
+// What the readers keep of a file: the rows of twice as many users as a book
+// holds (rows that give no user do not count against the book), the empty
+// rows of an Excel sheet, and fields enough for them.
+constexpr CsvLimits kReadLimits = {1 + 2 * static_cast<std::size_t>(kMaxAddressBookUsers), 100000, 1000000};
+
+// False, with the error, when the reader stopped at `stoppedAt` (a line) with
+// rows left unread.
+bool ReadWhole(std::size_t stoppedAt, ImportError& error)
+{
+    if (stoppedAt == 0)
+        return true;
+    error = {stoppedAt, 0, "",
+             "the file goes on past " + std::to_string(kReadLimits.records - 1) +
+                 " rows, more than faxbook reads for an address book of at most " +
+                 std::to_string(kMaxAddressBookUsers) + " users"};
+    return false;
+}
+
 } // namespace
 
 bool ImportCsvBook(const std::string& text, AddressBook& book, ImportError& error, char separator)
@@ -517,7 +535,8 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
     Warnings warnings(strict, report, error);
     std::vector<CsvRecord> records;
     CsvError csvError;
-    if (!ReadCsv(text, records, csvError, separator)) {
+    std::size_t stoppedAt = 0;
+    if (!ReadCsv(text, records, csvError, separator, kReadLimits, &stoppedAt)) {
         error = {csvError.line, csvError.fieldIndex, "",
                  csvError.message + " (character " + std::to_string(csvError.column) + ")"};
         return false;
@@ -560,32 +579,29 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
     }
     report.unusedColumns = UnusedColumns(plan, header);
 
-    return BuildBook(records, 1, names, nullptr, nullptr, plan, cutLong, warnings, book, report, error);
+    return BuildBook(records, 1, names, nullptr, nullptr, plan, cutLong, warnings, book, report, error) &&
+           ReadWhole(stoppedAt, error);
 }
 
 bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
-                     ImportError& error, bool cutLong)
+                     ImportError& error, const VcardReading& reading, bool cutLong)
 {
     book = AddressBook{};
     report = ImportReport{};
     report.source = &VcardSource();
     Warnings warnings(strict, report, error);
-    std::u16string ignored;
-    Utf8Problem problem;
-    if (!Utf16FromUtf8(text, ignored, problem)) {
-        std::size_t line = 1;
-        for (std::size_t i = 0; i < problem.offset; ++i)
-            if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
-                ++line;
-        error = {line, 0, "", "invalid UTF-8: " + problem.reason};
-        return false;
-    }
-    std::vector<VcardRow> rows;
+    VcardReading limited = reading;
+    limited.cards = std::min(reading.cards, kReadLimits.records);
+    VcardBook read;
     VcardError vcardError;
-    if (!ReadVcards(text, rows, vcardError)) {
-        error = {vcardError.line, 0, "", vcardError.message};
+    if (!ReadVcards(text, limited, read, vcardError)) {
+        error = {vcardError.line, 0, vcardError.property, vcardError.message};
         return false;
     }
+    for (const VcardWarning& warning : read.warnings)
+        if (!warnings.Add({warning.line, 0, "", warning.message}))
+            return false;
+    const std::vector<VcardRow>& rows = read.rows;
     const std::vector<std::string> names(kBookFieldNames.begin(), kBookFieldNames.end());
     SourcePlan plan;
     std::size_t column = 0;
@@ -599,5 +615,6 @@ bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, Im
         rowNames.push_back(row.sources);
         composedRows.push_back(row.composed);
     }
-    return BuildBook(records, 0, names, &rowNames, &composedRows, plan, cutLong, warnings, book, report, error);
+    return BuildBook(records, 0, names, &rowNames, &composedRows, plan, cutLong, warnings, book, report, error) &&
+           ReadWhole(read.stoppedAt, error);
 }

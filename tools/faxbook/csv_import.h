@@ -40,6 +40,7 @@
 
 #include "tools/faxbook/address_book.h"
 #include "tools/faxbook/csv_sources.h"
+#include "tools/faxbook/vcard_reader.h"
 
 struct ImportError {
     ImportError() = default;
@@ -94,9 +95,11 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
                    ImportError& error, char separator = 0, const CsvSource* source = nullptr,
                    const std::string& columnMap = std::string(), bool cutLong = false);
 
-// The same for a vCard file's text (UTF-8): each card is one user, its
-// properties mapped as vcard_reader.h says, with the same limits, warnings and
-// `strict`; messages give the line of the card's BEGIN:VCARD. Errors also: a
-// card without END:VCARD, text outside a card.
+// The same for a vCard file's text, read as `reading` says: each card is one
+// user, its properties mapped as vcard_reader.h says, with the same limits,
+// warnings (and the reader's, for lines skipped) and `strict`; messages give
+// the line of the card's BEGIN:VCARD. Errors also: a card without END:VCARD,
+// text outside a card, a value that is not text in its character set (at its
+// own line).
 bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
-                     ImportError& error, bool cutLong = false);
+                     ImportError& error, const VcardReading& reading = VcardReading(), bool cutLong = false);

@@ -13,13 +13,19 @@ public:
     bool done() const { return at_ >= text_.size(); }
     char peek() const { return text_[at_]; }
     bool peekIs(char c) const { return !done() && text_[at_] == c; }
+    // A CR that is not the end of a line: the first of CR CR LF, or the CR of
+    // CR LF (the LF ends the line).
+    bool crBeforeLf() const
+    {
+        return peekIs('\n') || (peekIs('\r') && at_ + 1 < text_.size() && text_[at_ + 1] == '\n');
+    }
     std::size_t line() const { return line_; }
     std::size_t column() const { return column_; }
 
     char take()
     {
         const char c = text_[at_++];
-        if (c == '\n' || (c == '\r' && !peekIs('\n'))) {
+        if (c == '\n' || (c == '\r' && !crBeforeLf())) {
             ++line_;
             column_ = 1;
         } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r') {
@@ -28,13 +34,16 @@ public:
         }
         return c;
     }
-    // Takes CR LF, LF or CR; true when there was a line end.
+    // Takes CR CR LF, CR LF, LF or CR; true when there was a line end.
     bool takeLineEnd()
     {
         if (peekIs('\r')) {
             take();
-            if (peekIs('\n'))
+            if (crBeforeLf()) {
+                while (!peekIs('\n'))
+                    take();
                 take();
+            }
             return true;
         }
         if (peekIs('\n')) {
@@ -163,9 +172,12 @@ char DetectCsvSeparator(const std::string& text)
     return CountedSeparator(cursor);
 }
 
-bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error, char separator)
+bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error, char separator,
+             const CsvLimits& limits, std::size_t* stoppedAt)
 {
     records.clear();
+    if (stoppedAt != nullptr)
+        *stoppedAt = 0;
     if (separator == 0)
         separator = DetectCsvSeparator(text);
     CsvCursor cursor(text);
@@ -174,11 +186,13 @@ bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError&
         while (!cursor.done() && !cursor.atLineEnd())
             cursor.take();
     }
+    std::size_t fieldsKept = 0, withText = 0, empty = 0;
     while (!cursor.done()) {
         if (cursor.takeLineEnd())
             continue;  // an empty line
         CsvRecord record;
         record.line = cursor.line();
+        bool hasText = false;
         for (;;) {
             // Spaces after a separator before a quoted field belong to no field.
             if (!record.fields.empty()) {
@@ -189,10 +203,17 @@ bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError&
             field.line = cursor.line();
             field.column = cursor.column();
             const std::size_t fieldIndex = record.fields.size() + 1;
+            if (fieldsKept + fieldIndex > limits.fields) {
+                error = {field.line, field.column, fieldIndex,
+                         "the file holds more than " + std::to_string(limits.fields) +
+                             " fields, more than faxbook reads"};
+                return false;
+            }
             const bool read = cursor.peekIs('"') ? ReadQuoted(cursor, separator, field, fieldIndex, error)
                                                  : ReadUnquoted(cursor, separator, field, fieldIndex, error);
             if (!read)
                 return false;
+            hasText = hasText || !field.text.empty();
             record.fields.push_back(std::move(field));
             if (cursor.peekIs(separator)) {
                 cursor.take();
@@ -201,6 +222,25 @@ bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError&
             cursor.takeLineEnd();
             break;
         }
+        if (hasText || records.empty()) {
+            if (withText == limits.records) {
+                if (stoppedAt != nullptr)
+                    *stoppedAt = record.line;
+                return true;
+            }
+            ++withText;
+        } else {
+            // Only the line of an empty record is of use: its fields go.
+            if (++empty > limits.emptyRecords) {
+                error = {record.line, 1, 1,
+                         "the file holds more than " + std::to_string(limits.emptyRecords) +
+                             " records whose fields are all empty, more than faxbook reads"};
+                return false;
+            }
+            record.fields.clear();
+            record.fields.shrink_to_fit();
+        }
+        fieldsKept += record.fields.size();
         records.push_back(std::move(record));
     }
     return true;

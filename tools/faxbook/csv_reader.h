@@ -1,5 +1,6 @@
 // A small RFC 4180 reader: fields separated by ",", ";" or tab, records by
-// CR LF, LF or CR; a field in double quotes may hold separators, line ends and
+// a line end: CR CR LF (as iOS writes it), CR LF, LF or CR, each one line end
+// and one line in messages, as an editor counts them; a field in double quotes may hold separators, line ends and
 // doubled quotes (""). Spaces between a separator and a quoted field are
 // dropped. A UTF-8 byte order mark at the start is skipped, and so is Excel's
 // "sep=;" (or "sep=,", "sep=<tab>") first line, which still counts as line 1.
@@ -7,6 +8,7 @@
 // separators, quotes, spaces and line ends.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,9 +38,22 @@ bool IsCsvSeparator(char c);
 // when none occurs.
 char DetectCsvSeparator(const std::string& text);
 
+// How much ReadCsv keeps, counted as it reads, so that a hostile file cannot
+// make it hold more than a small multiple of what the limits allow.
+struct CsvLimits {
+    std::size_t records = SIZE_MAX;       // records holding text (the first record too)
+    std::size_t emptyRecords = SIZE_MAX;  // records after the first whose fields are all empty
+    std::size_t fields = SIZE_MAX;        // fields of all the records kept
+};
+
 // Reads the records of `text`, fields separated by `separator` (0: the one
-// DetectCsvSeparator finds). An empty line is no record. Returns false at
-// the first malformed field: a quote inside an unquoted field, something other
-// than the separator or a line end after a closing quote, or a quoted field
-// that the text ends inside.
-bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error, char separator = 0);
+// DetectCsvSeparator finds). An empty line is no record. A record after the
+// first whose fields are all empty is kept without its fields (only its line
+// is of use). Returns false at the first malformed field: a quote inside an
+// unquoted field, something other than the separator or a line end after a
+// closing quote, or a quoted field that the text ends inside; and when the
+// file passes limits.emptyRecords or limits.fields. At limits.records it
+// stops: `stoppedAt`, when given, is then the line of the first record left
+// unread (0 when every record was read).
+bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error, char separator = 0,
+             const CsvLimits& limits = CsvLimits(), std::size_t* stoppedAt = nullptr);

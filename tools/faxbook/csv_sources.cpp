@@ -262,10 +262,14 @@ CsvSource Vcard()
     source.helpFields = "name: FN, else N as Given Additional Family; company: ORG,\n"
                         "first component; department: ORG, second component;\n"
                         "phone: the first TEL without type FAX (WORK first); fax:\n"
-                        "the first TEL of type FAX (\"tel:\" dropped); email: the\n"
-                        "first EMAIL; address: the first ADR (WORK first): street,\n"
+                        "the first TEL of types FAX and WORK, else of FAX and\n"
+                        "HOME, else of FAX (\"tel:\" dropped); email: the first\n"
+                        "EMAIL; address: the first ADR (WORK first): street,\n"
                         "locality, region postal code, country; groups:\n"
-                        "CATEGORIES, separated by \",\"; other properties ignored";
+                        "CATEGORIES, separated by \",\", without the groups Android\n"
+                        "and Google put every contact in (\"My Contacts\",\n"
+                        "\"Starred in Android\", \"myContacts\", \"starred\"); other\n"
+                        "properties ignored";
     return source;
 }
 

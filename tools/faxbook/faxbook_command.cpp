@@ -52,10 +52,16 @@ const CommandUsage kCommandUsages[] = {
       A prefix with a small letter a-z, with "REC" or of more than 31
       characters is refused: the library would never read those files.
       BOOK.csv is UTF-8 (a byte order mark is skipped), or UTF-16LE or
-      UTF-16BE with a byte order mark (Excel's "Unicode text"); --encoding
-      names another: windows-1252 (or cp1252; Excel's "CSV" on Western
-      Windows), iso-8859-1 (or latin1), utf-8, utf-16le, utf-16be. A file that
-      is not UTF-8 is refused without --encoding, with a guess at what it is.
+      UTF-16BE with a byte order mark (Excel's "Unicode text") or without one
+      (as macOS writes it: told by its NUL bytes); --encoding names another:
+      windows-1252 (or cp1252; Excel's "CSV" on Western Windows), iso-8859-1
+      (or latin1), utf-8, utf-16le, utf-16be, or any other character set the
+      system converts (iconv on Linux, the Windows code pages in faxbook.exe):
+      shift_jis (read as code page 932), iso-8859-2, windows-1250, koi8-r, ...
+      A file that is not UTF-8 is refused without --encoding, with a guess at
+      what it is; Windows-1252 is named only when that option reads the file.
+      Lines end with CR LF, LF, CR or CR CR LF (as iOS writes them): each is
+      one line end, and messages count lines as an editor does.
       Fields are separated by ",", ";" or tab: the one the header line holds
       most often outside quotes ("," on a tie), the one an Excel "sep=;"
       first line names (that line is skipped but counted), or the one
@@ -86,11 +92,20 @@ const CommandUsage kCommandUsages[] = {
       A vCard file (2.1, 3.0 or 4.0) is read when the text starts, after a
       byte order mark and blank lines, with BEGIN:VCARD (or by --format vcard):
       each card is one user, with the same limits and warnings; messages give
-      the line of the card's BEGIN:VCARD. Folded lines are unfolded (and 2.1's
-      quoted-printable "=" line ends); names and parameters ignore letter case;
-      "item1.TEL" is TEL; \, \; \\ \n are unescaped (2.1: \;); quoted-printable
-      bytes are UTF-8, whatever CHARSET says. Fields:
-@CARDS@      A card without END:VCARD or text outside the cards is an error.
+      the line of the card's BEGIN:VCARD. Folded lines are unfolded on the
+      bytes, before decoding (a fold may split a character): a line starting
+      with a space or tab goes on with the one before (3.0 and 4.0 drop that
+      character), and in 2.1 a quoted-printable value ending in "=" goes on
+      with the next line, which counts from its first byte (a space there is
+      text). Names and parameters ignore letter case; "item1.TEL" is TEL.
+      A value's bytes (after quoted-printable decoding) are in its CHARSET
+      (ISO-8859-1, windows-1252, UTF-8, SHIFT_JIS, any --encoding name), else
+      in the file's encoding (UTF-8 unless --encoding names another); values
+      the card does not use are not read. Then \, \; \\ \n are unescaped
+      (2.1: \;). Fields:
+@CARDS@      Lines before the first BEGIN:VCARD and lines without ":" in a card are
+      skipped with a warning. A card without END:VCARD, text between the
+      cards or a value that is not text in its character set is an error.
       Columns a source lacks are empty. Columns that are not used are ignored
       and named in one note line ("note: columns not used: ...", the first 8).
       Messages name the column of the file that the text came from (for a
@@ -115,11 +130,15 @@ const CommandUsage kCommandUsages[] = {
       byte the encoding has no character for is an error that names the line
       and the column (the field's place in its record) or the character (of
       the decoded line, whatever the encoding); then no file is written.
+      Reading stops after 2000 rows (or cards) that hold text: a file that
+      goes on is an error. More than 100000 rows whose fields are all empty,
+      or more than 1000000 fields, is an error too.
       Warnings name the line and the column too, and the user when they are
       about another field ("line 7 (Anna Lee): warning: the address of 83
       characters is shortened to 61 to fit its 65-character field"); the
       import goes on:
         a row whose fields are all empty      skipped, not a user
+        a vCard line skipped (see above)      named with its first characters
         a user without a fax number
         a fax number with characters the sheet's fax filter drops (anything
           but digits, spaces, + - * # and P): they are named
@@ -270,7 +289,7 @@ struct Options {
     bool cutLong = false;  // import: shorten texts taken as they stand that do not fit
     RecordKind kind = RecordKind::unknown;
     std::optional<std::int16_t> count;
-    std::optional<CsvEncoding> encoding;
+    std::optional<TextEncoding> encoding;
     char separator = 0;  // 0: from the file
     const CsvSource* format = nullptr;  // none: the header tells
     std::string columnMap;            // --map: FIELD=COLUMN pairs
@@ -337,9 +356,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 }
                 options.reg = value;
             } else if (arg == "--encoding") {
-                CsvEncoding encoding = CsvEncoding::automatic;
-                if (!CsvEncodingFromName(value, encoding)) {
-                    message = "--encoding takes " + CsvEncodingNames() + ", not \"" + value + "\"";
+                TextEncoding encoding;
+                if (!TextEncodingFromName(value, encoding)) {
+                    message = "--encoding takes " + CsvEncodingNames() +
+                              " or another character set the system converts (such as shift_jis), not \"" + value +
+                              "\"";
                     return false;
                 }
                 options.encoding = encoding;
@@ -420,6 +441,40 @@ std::string UnusedColumnsNote(const ImportReport& report)
     return note;
 }
 
+// True when the import stopped on text that was taken as UTF-8 because
+// nothing named its character set.
+bool IsNotUtf8Error(const ImportError& error)
+{
+    return error.message.compare(0, 13, "invalid UTF-8") == 0;
+}
+
+// True when the import stopped on text that is not in its character set.
+bool IsEncodingError(const ImportError& error)
+{
+    return IsNotUtf8Error(error) || error.message.compare(0, 8, "CHARSET=") == 0 ||
+           error.message.compare(0, 17, "the character set") == 0 ||
+           error.message.find("no character in") != std::string::npos ||
+           error.message.find("starts no character of") != std::string::npos ||
+           error.message.find("ends inside a character of") != std::string::npos;
+}
+
+// How a vCard file's values are read after the file was read as `used`
+// (`charset`: the name --encoding gave): values of a file decoded as a whole
+// are text; those without CHARSET are in the file's own single-byte or
+// legacy character set, else UTF-8.
+VcardReading VcardCharsets(CsvEncoding used, const std::string& charset)
+{
+    VcardReading reading;
+    reading.decoded = used != CsvEncoding::automatic;
+    if (used == CsvEncoding::windows1252)
+        reading.charset = "windows-1252";
+    else if (used == CsvEncoding::latin1)
+        reading.charset = "iso-8859-1";
+    else if (used == CsvEncoding::platform)
+        reading.charset = charset;
+    return reading;
+}
+
 int Import(const Options& options, std::ostream& out, std::ostream& err)
 {
     if (options.files.size() != 1)
@@ -451,7 +506,8 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
         return kExitFiles;
     }
     CsvDecodeError decodeError;
-    if (!DecodeCsvBytes(bytes, options.encoding.value_or(CsvEncoding::automatic), text, decodeError)) {
+    CsvEncoding used = CsvEncoding::automatic;
+    if (!DecodeCsvBytes(bytes, options.encoding.value_or(TextEncoding()), text, decodeError, &used)) {
         err << "faxbook: " << source << ": " << DescribeCsvDecodeError(decodeError) << "\n"
             << "faxbook: nothing written\n";
         return kExitBadInput;
@@ -462,17 +518,35 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
     const bool vcard = options.format ? options.format->cards : LooksLikeVcard(text);
     if (vcard && !options.columnMap.empty())
         return UsageError(err, "--map maps the columns of a CSV file, and " + source + " is a vCard file");
+    const auto ImportText = [&](const std::string& decoded, CsvEncoding encoding, const std::string& charset,
+                                AddressBook& into, ImportReport& intoReport, ImportError& intoError) {
+        return vcard ? ImportVcardBook(decoded, options.strict, into, intoReport, intoError,
+                                       VcardCharsets(encoding, charset), options.cutLong)
+                     : ImportCsvBook(decoded, options.strict, into, intoReport, intoError, options.separator,
+                                     options.format, options.columnMap, options.cutLong);
+    };
     const bool imported =
-        vcard ? ImportVcardBook(text, options.strict, book, report, importError, options.cutLong)
-              : ImportCsvBook(text, options.strict, book, report, importError, options.separator, options.format,
-                              options.columnMap, options.cutLong);
+        ImportText(text, used, options.encoding ? options.encoding->name : std::string(), book, report, importError);
     if (!report.unusedColumns.empty())
         err << "faxbook: " << source << ": note: " << UnusedColumnsNote(report) << "\n";
     for (const ImportError& warning : report.warnings)
         err << "faxbook: " << source << ": " << DescribeImportWarning(warning) << "\n";
     if (!imported) {
         err << "faxbook: " << source << ": " << DescribeImportError(importError) << "\n";
-        const std::string advice = options.encoding ? std::string() : NotUtf8Advice(text);
+        std::string advice;
+        if (used == CsvEncoding::automatic && IsNotUtf8Error(importError)) {
+            // Windows-1252 is named only when the import with it gets past
+            // every encoding error.
+            std::string retried;
+            AddressBook ignoredBook;
+            ImportReport ignoredReport;
+            ImportError retriedError;
+            const bool reads = DecodeCsvBytes(bytes, CsvEncoding::windows1252, retried, decodeError) &&
+                               (ImportText(retried, CsvEncoding::windows1252, "", ignoredBook, ignoredReport,
+                                           retriedError) ||
+                                !IsEncodingError(retriedError));
+            advice = NotUtf8Advice(bytes, reads);
+        }
         if (!advice.empty())
             err << "faxbook: " << source << ": " << advice << "\n";
         err << "faxbook: nothing written\n";

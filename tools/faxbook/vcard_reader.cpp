@@ -3,37 +3,58 @@
 #include <algorithm>
 #include <array>
 
+#include "tools/faxbook/csv_encoding.h"
 #include "tools/faxbook/csv_sources.h"
 #include "tools/faxbook/plain_text.h"
+#include "tools/common/utf_text.h"
 
 namespace {
 
-struct PhysicalLine {
-    std::string text;
-    std::size_t line;
-};
+// The lines of a text, one at a time: CR CR LF (as iOS writes it), CR LF,
+// LF and CR each end one line, and lines are numbered as an editor numbers
+// them. A line is a view of the text.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {}
 
-// CR LF, LF or CR end a line.
-std::vector<PhysicalLine> SplitLines(const std::string& text)
-{
-    std::vector<PhysicalLine> lines;
-    std::string current;
-    std::size_t number = 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            lines.push_back({current, number++});
-            current.clear();
-        } else {
-            current += c;
+    // The next line without taking it; false at the end of the text.
+    bool Peek(std::string_view& line, std::size_t& number)
+    {
+        if (!pending_) {
+            if (at_ >= text_.size())
+                return false;
+            std::size_t end = at_;
+            while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n')
+                ++end;
+            line_ = text_.substr(at_, end - at_);
+            next_ = end;
+            if (next_ < text_.size() && text_[next_] == '\r') {
+                if (next_ + 2 < text_.size() && text_[next_ + 1] == '\r' && text_[next_ + 2] == '\n')
+                    next_ += 2;
+                else if (next_ + 1 < text_.size() && text_[next_ + 1] == '\n')
+                    ++next_;
+            }
+            if (next_ < text_.size())
+                ++next_;  // the line end's last byte
+            pending_ = true;
         }
+        line = line_;
+        number = number_;
+        return true;
     }
-    if (!current.empty())
-        lines.push_back({current, number});
-    return lines;
-}
+    void Skip()
+    {
+        pending_ = false;
+        at_ = next_;
+        ++number_;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0, next_ = 0, number_ = 1;
+    bool pending_ = false;
+    std::string_view line_;
+};
 
 // A property: its name (upper case, without group), types (lower case),
 // encoding and raw value.
@@ -42,6 +63,7 @@ struct Property {
     std::vector<std::string> types;
     bool quotedPrintable = false;
     bool base64 = false;
+    std::string charset;  // CHARSET=, as written; empty when none
     std::string value;
 };
 
@@ -68,25 +90,6 @@ std::string Unquoted(const std::string& text)
         if (c != '"')
             out += c;
     return out;
-}
-
-// The place of the ":" that ends the name and parameters, outside quotes.
-std::size_t ValueColon(const std::string& line)
-{
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (line[i] == ':' && !quoted)
-            return i;
-    }
-    return std::string::npos;
-}
-
-bool HeadIsQuotedPrintable(const std::string& line)
-{
-    const std::size_t colon = ValueColon(line);
-    return colon != std::string::npos && Lowered(line.substr(0, colon)).find("quoted-printable") != std::string::npos;
 }
 
 Property ParseProperty(const std::string& line, std::size_t colon)
@@ -116,6 +119,8 @@ Property ParseProperty(const std::string& line, std::size_t colon)
         } else if (key == "type") {
             for (const std::string& type : SplitOutsideQuotes(value, ','))
                 property.types.push_back(Trimmed(type));
+        } else if (key == "charset") {
+            property.charset = Trimmed(Unquoted(parameter.substr(equals + 1)));
         }
     }
     property.value = line.substr(colon + 1);
@@ -205,17 +210,33 @@ std::string Component(const std::vector<std::string>& parts, std::size_t at)
     return at < parts.size() ? parts[at] : std::string();
 }
 
+// The fax types in the order they are taken: work fax, home fax, any other.
+int FaxRank(const Property& property)
+{
+    return HasType(property, "work") ? 0 : HasType(property, "home") ? 1 : 2;
+}
+
+// Groups that Android and Google put every contact (or every starred one)
+// in: they are no group of the user's making.
+bool IsSystemGroup(const std::string& name)
+{
+    return name == "My Contacts" || name == "Starred in Android" || name == "myContacts" || name == "starred";
+}
+
 // What one card gives, filled as its properties come.
 class Card {
 public:
-    explicit Card(std::size_t line) : line_(line) {}
+    Card(std::size_t line, const VcardReading& reading) : line_(line), reading_(&reading) {}
 
-    void Add(const Property& property)
+    // Takes what the property gives; false, with `error` at `line`, when a
+    // value the card uses is not text in its character set.
+    bool Add(const Property& property, std::size_t line, VcardError& error)
     {
-        if (property.base64)
-            return;
-        const std::string value =
-            property.quotedPrintable ? DecodeQuotedPrintable(property.value) : property.value;
+        if (property.base64 || !Wanted(property))
+            return true;
+        std::string value;
+        if (!Decode(property, value, line, error))
+            return false;
         const std::string& name = property.name;
         if (name == "VERSION") {
             version21_ = Trimmed(value) == "2.1";
@@ -243,10 +264,12 @@ public:
             if (Lowered(number.substr(0, 4)) == "tel:")
                 number = number.substr(4);
             if (number.empty())
-                return;
+                return true;
             if (HasType(property, "fax")) {
-                if (fields_[kFax].empty())
+                if (FaxRank(property) < faxRank_) {
                     fields_[kFax] = number;
+                    faxRank_ = FaxRank(property);
+                }
             } else if (fields_[kPhone].empty() || (!phoneWork_ && HasType(property, "work"))) {
                 fields_[kPhone] = number;
                 phoneWork_ = HasType(property, "work");
@@ -270,10 +293,11 @@ public:
         } else if (name == "CATEGORIES") {
             for (const std::string& category : Components(value, ',', version21_)) {
                 const std::string trimmed = Trimmed(category);
-                if (!trimmed.empty())
+                if (!trimmed.empty() && !IsSystemGroup(trimmed))
                     fields_[kGroups] += (fields_[kGroups].empty() ? "" : "\n") + trimmed;
             }
         }
+        return true;
     }
 
     VcardRow Row() const
@@ -288,6 +312,52 @@ public:
     }
 
 private:
+    // Whether the property gives anything the card still takes; a value that
+    // is not taken is never decoded, so that its bytes do not matter.
+    bool Wanted(const Property& property) const
+    {
+        const std::string& name = property.name;
+        if (name == "VERSION" || name == "CATEGORIES")
+            return true;
+        if (name == "FN")
+            return !fn_;
+        if (name == "N")
+            return !fn_ && fields_[kName].empty();
+        if (name == "ORG")
+            return fields_[kCompany].empty() && fields_[kDepartment].empty();
+        if (name == "TEL")
+            return HasType(property, "fax") ? FaxRank(property) < faxRank_
+                                            : fields_[kPhone].empty() || (!phoneWork_ && HasType(property, "work"));
+        if (name == "EMAIL")
+            return fields_[kEmail].empty();
+        if (name == "ADR")
+            return fields_[kAddress].empty() || (!addressWork_ && HasType(property, "work"));
+        return false;
+    }
+
+    // The value as UTF-8: quoted-printable decoded to bytes first; the bytes
+    // are in the property's CHARSET, else in the file's character set (UTF-8
+    // unless --encoding named another). A value of a file decoded as a whole
+    // is text already, unless it was quoted-printable.
+    bool Decode(const Property& property, std::string& value, std::size_t line, VcardError& error) const
+    {
+        const std::string bytes =
+            property.quotedPrintable ? DecodeQuotedPrintable(property.value) : property.value;
+        const bool text = reading_->decoded && !property.quotedPrintable;
+        const std::string charset = text ? std::string()
+                                    : !property.charset.empty() ? property.charset
+                                                                : reading_->charset;
+        std::size_t bad = 0;
+        std::string message;
+        if (DecodeCharset(bytes, charset, value, bad, message))
+            return true;
+        // A CHARSET the value names is said, so that no --encoding is
+        // offered as the cure.
+        const bool named = !property.charset.empty() && !text && message.compare(0, 17, "the character set") != 0;
+        error = {line, named ? "CHARSET=" + property.charset + ": " + message : message, property.name};
+        return false;
+    }
+
     // A text value: one component, unescaped.
     std::string Text(const std::string& value) const
     {
@@ -306,6 +376,8 @@ private:
     }
 
     std::size_t line_;
+    const VcardReading* reading_;
+    int faxRank_ = 3;  // FaxRank of the fax taken; 3: none yet
     bool version21_ = false;
     bool fn_ = false;
     bool phoneWork_ = false;
@@ -320,6 +392,71 @@ bool IsBlank(const std::string& text)
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
+// One property's line, unfolded as the lines come: it knows where its ":"
+// is and whether its value is quoted-printable once it has seen them, so
+// that each byte is looked at once however many lines it is folded into.
+class LogicalLine {
+public:
+    void Start(std::string_view first)
+    {
+        text_.assign(first.begin(), first.end());
+        scanned_ = 0;
+        quoted_ = false;
+        colon_ = std::string::npos;
+        quotedPrintable_ = false;
+    }
+    void Append(std::string_view more) { text_.append(more.begin(), more.end()); }
+    void DropLast() { text_.pop_back(); }
+    const std::string& text() const { return text_; }
+
+    // The place of the ":" that ends the name and parameters, outside
+    // quotes; npos when there is none yet.
+    std::size_t Colon()
+    {
+        for (; colon_ == std::string::npos && scanned_ < text_.size(); ++scanned_) {
+            if (text_[scanned_] == '"') {
+                quoted_ = !quoted_;
+            } else if (text_[scanned_] == ':' && !quoted_) {
+                colon_ = scanned_;
+                quotedPrintable_ = Lowered(text_.substr(0, colon_)).find("quoted-printable") != std::string::npos;
+            }
+        }
+        return colon_;
+    }
+    // A quoted-printable value ending in "=": a soft line break.
+    bool EndsInSoftBreak()
+    {
+        return Colon() != std::string::npos && quotedPrintable_ && text_.size() > colon_ + 1 && text_.back() == '=';
+    }
+
+private:
+    std::string text_;
+    std::size_t scanned_ = 0;
+    bool quoted_ = false;
+    std::size_t colon_ = std::string::npos;
+    bool quotedPrintable_ = false;
+};
+
+// At most this many lines skipped are named one by one; the rest are counted
+// in one warning.
+constexpr std::size_t kNamedSkips = 100;
+
+// The start of a skipped line for a warning: at most 40 characters, any
+// byte that is no character or a control character shown as "?".
+std::string Shown(const std::string& text)
+{
+    std::u16string units = Utf16FromUtf8Lenient(std::string_view(text).substr(0, 160));
+    const bool cut = units.size() > 40 || text.size() > 160;
+    if (units.size() > 40)
+        units.resize(40);
+    if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF)
+        units.pop_back();
+    for (char16_t& unit : units)
+        if (unit < 0x20 || unit == 0x7F || unit == 0xFFFD)
+            unit = u'?';
+    return "\"" + Utf8FromUtf16(units) + (cut ? "...\"" : "\"");
+}
+
 } // namespace
 
 bool LooksLikeVcard(const std::string& text)
@@ -329,64 +466,97 @@ bool LooksLikeVcard(const std::string& text)
     return at != std::string::npos && Lowered(text.substr(at, 11)) == "begin:vcard";
 }
 
-bool ReadVcards(const std::string& text, std::vector<VcardRow>& rows, VcardError& error)
+bool ReadVcards(const std::string& text, const VcardReading& reading, VcardBook& book, VcardError& error)
 {
-    rows.clear();
-    std::vector<PhysicalLine> lines = SplitLines(text);
-    if (!lines.empty() && lines[0].text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        lines[0].text.erase(0, 3);
+    book = VcardBook();
+    std::string_view rest = text;
+    if (rest.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        rest.remove_prefix(3);
+    Lines lines(rest);
     std::vector<Card> open;  // the card being read, when any
     bool version21 = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i].text;
-        const std::size_t number = lines[i].line;
-        // Unfolding: continuation lines, and 2.1's quoted-printable soft breaks.
-        while (i + 1 < lines.size()) {
-            const std::string& next = lines[i + 1].text;
-            if (!next.empty() && (next[0] == ' ' || next[0] == '\t')) {
-                line += version21 ? next : next.substr(1);
-            } else if (!line.empty() && line.back() == '=' && HeadIsQuotedPrintable(line)) {
-                line.pop_back();
-                line += next;
+    bool seenCard = false;
+    std::size_t skipped = 0;
+    const auto Skip = [&](std::size_t line, const std::string& message) {
+        if (++skipped <= kNamedSkips)
+            book.warnings.push_back({line, message});
+    };
+    LogicalLine logical;
+    std::string_view physical;
+    std::size_t number = 0;
+    while (lines.Peek(physical, number)) {
+        lines.Skip();
+        logical.Start(physical);
+        // Unfolding, on the bytes: 2.1's quoted-printable soft breaks (the
+        // "=" goes; the next line is value, a space at its start too, as
+        // quoted-printable and 2.1's folding both keep it), then lines that
+        // start with a space or tab (3.0 and 4.0 drop that one character).
+        std::string_view next;
+        std::size_t nextNumber = 0;
+        while (lines.Peek(next, nextNumber)) {
+            if (logical.EndsInSoftBreak()) {
+                logical.DropLast();
+                logical.Append(next);
+            } else if (!next.empty() && (next[0] == ' ' || next[0] == '\t')) {
+                logical.Append(version21 ? next : next.substr(1));
             } else {
                 break;
             }
-            ++i;
+            lines.Skip();
         }
+        const std::string& line = logical.text();
         if (IsBlank(line))
             continue;
-        const std::size_t colon = ValueColon(line);
+        const std::size_t colon = logical.Colon();
+        if (open.empty() && !seenCard && (colon == std::string::npos ||
+                                          Lowered(Trimmed(line.substr(0, colon))) != "begin" ||
+                                          Lowered(Trimmed(line.substr(colon + 1))) != "vcard")) {
+            Skip(number, "skipped before the first BEGIN:VCARD: " + Shown(line));
+            continue;
+        }
         if (colon == std::string::npos) {
-            error = {number, "not a property: the line has no \":\""};
-            return false;
+            if (open.empty()) {
+                error = {number, "text outside a card (BEGIN:VCARD ... END:VCARD)", ""};
+                return false;
+            }
+            Skip(number, "not a property (no \":\"), skipped: " + Shown(line));
+            continue;
         }
         const Property property = ParseProperty(line, colon);
         const std::string value = Lowered(Trimmed(property.value));
         if (property.name == "BEGIN" && value == "vcard") {
             if (!open.empty()) {
-                error = {open[0].Row().record.line, "the card has no END:VCARD before the next BEGIN:VCARD"};
+                error = {open[0].Row().record.line, "the card has no END:VCARD before the next BEGIN:VCARD", ""};
                 return false;
             }
-            open.emplace_back(number);
+            if (book.rows.size() == reading.cards) {
+                book.stoppedAt = number;
+                break;
+            }
+            open.emplace_back(number, reading);
+            seenCard = true;
             version21 = false;
             continue;
         }
         if (open.empty()) {
-            error = {number, "text outside a card (BEGIN:VCARD ... END:VCARD)"};
+            error = {number, "text outside a card (BEGIN:VCARD ... END:VCARD)", ""};
             return false;
         }
         if (property.name == "END" && value == "vcard") {
-            rows.push_back(open[0].Row());
+            book.rows.push_back(open[0].Row());
             open.clear();
             continue;
         }
         if (property.name == "VERSION")
             version21 = Trimmed(property.value) == "2.1";
-        open[0].Add(property);
+        if (!open[0].Add(property, number, error))
+            return false;
     }
     if (!open.empty()) {
-        error = {open[0].Row().record.line, "the card has no END:VCARD"};
+        error = {open[0].Row().record.line, "the card has no END:VCARD", ""};
         return false;
     }
+    if (skipped > kNamedSkips)
+        book.warnings.push_back({number, std::to_string(skipped - kNamedSkips) + " more lines skipped"});
     return true;
 }

@@ -2,26 +2,41 @@
 // book's fields (name, company, department, phone, fax, email, address,
 // groups), so that the CSV import's rules build users and groups from them.
 //
-// Lines are unfolded (a line starting with a space or tab continues the one
-// before; in 2.1 also a quoted-printable value ending in "="). Property names
-// and parameters are compared without letter case; a group prefix
-// ("item1.TEL") is dropped. Values: "\," "\;" "\\" "\n" "\N" are unescaped
-// (3.0, 4.0; 2.1 only "\;"); ENCODING=QUOTED-PRINTABLE (2.1) is decoded to
-// bytes taken as UTF-8, whatever CHARSET says.
+// Lines end with CR CR LF (as iOS writes them), CR LF, LF or CR, each one
+// line end, counted as an editor counts lines. Lines are unfolded on the
+// bytes, before any decoding (so a fold may fall inside a UTF-8 character):
+// in 2.1 a quoted-printable value ending in "=" goes on with the next line,
+// which is value from its first byte (a space there too); a line starting
+// with a space or tab continues the one before (3.0 and 4.0 drop that one
+// character, 2.1 keeps it). Property names and parameters are compared
+// without letter case; a group prefix ("item1.TEL") is dropped.
+// Values: ENCODING=QUOTED-PRINTABLE (2.1) is decoded to bytes; the bytes of a
+// value are in its CHARSET (ISO-8859-1, windows-1252, UTF-8, SHIFT_JIS, any
+// character set csv_encoding.h takes), else in the file's character set
+// (VcardReading). Only the values a card takes are decoded: the bytes of
+// others do not matter. Then "\," "\;" "\\" "\n" "\N" are unescaped (3.0,
+// 4.0; 2.1 only "\;").
 //
 // Mapping:
 //   name        FN, else N as "Given Additional Family" (empty parts skipped)
 //   company     ORG, first component; department: ORG, second component
 //   phone       the first TEL whose types hold no FAX, one of type WORK first
-//   fax         the first TEL whose types hold FAX (a "tel:" prefix dropped)
+//   fax         the first TEL whose types hold FAX and WORK, else the first
+//               whose types hold FAX and HOME, else the first whose types
+//               hold FAX (a "tel:" prefix dropped)
 //   email       the first EMAIL
 //   address     the first ADR (one of type WORK first): street, locality,
 //               "region postal-code", country joined by ", "
-//   groups      CATEGORIES, split on ","; names joined by a line end
-// Other properties are ignored.
+//   groups      CATEGORIES, split on ","; names joined by a line end; the
+//               groups Android and Google put every contact in ("My
+//               Contacts", "Starred in Android", "myContacts", "starred")
+//               left out
+// Other properties are ignored. Lines before the first BEGIN:VCARD and lines
+// without ":" inside a card are skipped with a warning.
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,8 +65,35 @@ struct VcardRow {
 struct VcardError {
     std::size_t line = 0;
     std::string message;
+    std::string property;  // the property whose value it is about, when one is
+};
+
+struct VcardWarning {
+    std::size_t line = 0;
+    std::string message;
+};
+
+// How the text is to be read.
+struct VcardReading {
+    // The file was decoded as a whole (a byte order mark, UTF-16's NUL bytes
+    // or --encoding said how): values are UTF-8 text already, and CHARSET
+    // counts for quoted-printable values only.
+    bool decoded = false;
+    // The character set of values without CHARSET (quoted-printable ones,
+    // and all when the file was not decoded): --encoding's, empty for UTF-8.
+    std::string charset;
+    // The most cards read; the next BEGIN:VCARD ends the reading there.
+    std::size_t cards = SIZE_MAX;
+};
+
+struct VcardBook {
+    std::vector<VcardRow> rows;
+    std::vector<VcardWarning> warnings;  // lines skipped: the first 100 by line, then how many more
+    std::size_t stoppedAt = 0;           // the line of the first card left unread; 0 when none was
 };
 
 // False at the first card that cannot be read: a BEGIN:VCARD that has no
-// END:VCARD, an END:VCARD or other text outside a card, a line without ":".
-bool ReadVcards(const std::string& text, std::vector<VcardRow>& rows, VcardError& error);
+// END:VCARD, an END:VCARD or other text outside a card after the first card,
+// a value a card takes that is not text in its character set (or names a
+// character set this system does not convert).
+bool ReadVcards(const std::string& text, const VcardReading& reading, VcardBook& book, VcardError& error);

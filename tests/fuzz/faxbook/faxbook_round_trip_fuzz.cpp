@@ -44,12 +44,12 @@ bool Import(const std::string& text, std::uint8_t choice, AddressBook& book)
     bool imported = false;
     switch (choice % 6) {
     case 0:
-        imported = LooksLikeVcard(text) ? ImportVcardBook(text, false, book, report, error, cutLong)
+        imported = LooksLikeVcard(text) ? ImportVcardBook(text, false, book, report, error, VcardReading(), cutLong)
                                         : ImportCsvBook(text, false, book, report, error, 0, nullptr,
                                                         std::string(), cutLong);
         break;
     case 5:
-        imported = ImportVcardBook(text, false, book, report, error, cutLong);
+        imported = ImportVcardBook(text, false, book, report, error, VcardReading(), cutLong);
         break;
     default:
         imported = ImportCsvBook(text, false, book, report, error, 0, forced[choice % 6 - 1], std::string(), cutLong);

@@ -132,8 +132,11 @@ TEST(FaxbookEncoding, RefusedBooksSayWhereAndWriteNothing)
           "not UTF-8; it looks like Windows-1252 (Excel's \"CSV\" on Western Windows): try --encoding windows-1252"}},
         {"bytes that are no single high bytes", header + "\xC3\xC3,,,,1,,,\r\n", {}, kExitBadInput,
          {"line 2, column 1", "not UTF-8: name its encoding with --encoding (utf-8, "}},
-        {"an unknown encoding", Book(","), {"--encoding", "koi8-r"}, kExitUsage,
-         {"--encoding takes utf-8, utf-16le, utf-16be, windows-1252, cp1252, iso-8859-1, latin1, not \"koi8-r\""}},
+        {"an unknown encoding", Book(","), {"--encoding", "koi8-x"}, kExitUsage,
+         {"--encoding takes utf-8, utf-16le, utf-16be, windows-1252, cp1252, iso-8859-1, latin1 or another character "
+          "set the system converts (such as shift_jis), not \"koi8-x\""}},
+        {"iconv's suffixes are no character set", Book(","), {"--encoding", "cp1252//IGNORE"}, kExitUsage,
+         {"not \"cp1252//IGNORE\""}},
         {"an unknown separator", Book(","), {"--separator", "pipe"}, kExitUsage, {"--separator takes comma"}},
         {"a byte Windows-1252 has no character for", header + "Ann,\x81,,,1,,,\r\n", {"--encoding", "windows-1252"},
          kExitBadInput, {"line 2, character 5: the byte 0x81 has no character in Windows-1252"}},

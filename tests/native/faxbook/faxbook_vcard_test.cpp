@@ -106,10 +106,10 @@ TEST(FaxbookVcard, WarningsAndRefusals)
         {"a card without END", "BEGIN:VCARD\nVERSION:3.0\nFN:One\nTEL;TYPE=fax:1\n", {}, kExitBadInput,
          "line 1: the card has no END:VCARD"},
         {"invalid UTF-8", "BEGIN:VCARD\nVERSION:3.0\nFN:Caf\xE9\nTEL;TYPE=fax:1\nEND:VCARD\n", {}, kExitBadInput,
-         "line 3: invalid UTF-8"},
+         "line 3 (FN): invalid UTF-8"},
         {"invalid UTF-8 from quoted-printable",
          "BEGIN:VCARD\nVERSION:2.1\nFN;ENCODING=QUOTED-PRINTABLE:Caf=E9\nTEL;FAX:1\nEND:VCARD\n", {}, kExitBadInput,
-         "line 1 (FN): invalid UTF-8"},
+         "line 3 (FN): invalid UTF-8"},
     };
     for (const Case& c : cases) {
         ScratchFolder folder("vcardrefusals");
