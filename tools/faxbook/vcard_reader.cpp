@@ -12,33 +12,33 @@ namespace {
 
 // The lines of a text, one at a time: CR CR LF (as iOS writes it), CR LF,
 // LF and CR each end one line, and lines are numbered as an editor numbers
-// them. A line is a view of the text.
+// them. A line is a view of the text, valid until the next Peek.
 class Lines {
 public:
-    explicit Lines(std::string_view text) : text_(text) {}
+    explicit Lines(TextWindow& text, std::size_t from) : text_(&text), at_(from), next_(from) {}
 
     // The next line without taking it; false at the end of the text.
     bool Peek(std::string_view& line, std::size_t& number)
     {
         if (!pending_) {
-            if (at_ >= text_.size())
+            if (!text_->Has(at_))
                 return false;
             std::size_t end = at_;
-            while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n')
+            while (text_->Has(end) && text_->At(end) != '\r' && text_->At(end) != '\n')
                 ++end;
-            line_ = text_.substr(at_, end - at_);
             next_ = end;
-            if (next_ < text_.size() && text_[next_] == '\r') {
-                if (next_ + 2 < text_.size() && text_[next_ + 1] == '\r' && text_[next_ + 2] == '\n')
+            if (text_->Has(next_) && text_->At(next_) == '\r') {
+                if (text_->Has(next_ + 2) && text_->At(next_ + 1) == '\r' && text_->At(next_ + 2) == '\n')
                     next_ += 2;
-                else if (next_ + 1 < text_.size() && text_[next_ + 1] == '\n')
+                else if (text_->Has(next_ + 1) && text_->At(next_ + 1) == '\n')
                     ++next_;
             }
-            if (next_ < text_.size())
+            if (text_->Has(next_))
                 ++next_;  // the line end's last byte
+            end_ = end;
             pending_ = true;
         }
-        line = line_;
+        line = text_->Slice(at_, end_);
         number = number_;
         return true;
     }
@@ -47,13 +47,13 @@ public:
         pending_ = false;
         at_ = next_;
         ++number_;
+        text_->Release(at_);
     }
 
 private:
-    std::string_view text_;
-    std::size_t at_ = 0, next_ = 0, number_ = 1;
+    TextWindow* text_;
+    std::size_t at_ = 0, next_ = 0, end_ = 0, number_ = 1;
     bool pending_ = false;
-    std::string_view line_;
 };
 
 // A property: its name (upper case, without group), types (lower case),
@@ -459,34 +459,64 @@ std::string Shown(const std::string& text)
 
 } // namespace
 
-bool LooksLikeVcard(const std::string& text)
+bool LooksLikeVcard(TextWindow& text)
 {
-    std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    at = text.find_first_not_of(" \t\r\n", at);
-    return at != std::string::npos && Lowered(text.substr(at, 11)) == "begin:vcard";
+    std::size_t at = text.Has(2) && text.At(0) == '\xEF' && text.At(1) == '\xBB' && text.At(2) == '\xBF' ? 3 : 0;
+    while (text.Has(at) && (text.At(at) == ' ' || text.At(at) == '\t' || text.At(at) == '\r' || text.At(at) == '\n'))
+        ++at;
+    return text.Has(at) && Lowered(std::string(text.Slice(at, at + 11))) == "begin:vcard";
 }
 
-bool ReadVcards(const std::string& text, const VcardReading& reading, VcardBook& book, VcardError& error)
+bool LooksLikeVcard(const std::string& text)
 {
-    book = VcardBook();
-    std::string_view rest = text;
-    if (rest.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        rest.remove_prefix(3);
-    Lines lines(rest);
+    TextWindow window(text);
+    return LooksLikeVcard(window);
+}
+
+struct VcardReader::State {
+    State(TextWindow& text, std::size_t from, const VcardReading& reading) : lines(text, from), reading(reading) {}
+    Lines lines;
+    VcardReading reading;
     std::vector<Card> open;  // the card being read, when any
     bool version21 = false;
     bool seenCard = false;
+    bool over = false;
     std::size_t skipped = 0;
-    const auto Skip = [&](std::size_t line, const std::string& message) {
-        if (++skipped <= kNamedSkips)
-            book.warnings.push_back({line, message});
-    };
-    LogicalLine logical;
-    std::string_view physical;
+    std::size_t cards = 0;
     std::size_t number = 0;
+    LogicalLine logical;
+};
+
+VcardReader::VcardReader(TextWindow& text, const VcardReading& reading)
+{
+    const bool mark = text.Has(2) && text.At(0) == '\xEF' && text.At(1) == '\xBB' && text.At(2) == '\xBF';
+    state_.reset(new State(text, mark ? 3 : 0, reading));
+}
+
+VcardReader::~VcardReader() = default;
+
+VcardStep VcardReader::Next(VcardRow& row, VcardError& error)
+{
+    State& state = *state_;
+    if (state.over)
+        return VcardStep::end;
+    const auto Skip = [&](std::size_t line, const std::string& message) {
+        if (++state.skipped <= kNamedSkips)
+            warnings_.push_back({line, message});
+    };
+    const auto Fail = [&](VcardError failure) {
+        error = std::move(failure);
+        state.over = true;
+        return VcardStep::error;
+    };
+    Lines& lines = state.lines;
+    LogicalLine& logical = state.logical;
+    std::vector<Card>& open = state.open;
+    std::size_t& number = state.number;
+    std::string_view physical;
     while (lines.Peek(physical, number)) {
-        lines.Skip();
         logical.Start(physical);
+        lines.Skip();
         // Unfolding, on the bytes: 2.1's quoted-printable soft breaks (the
         // "=" goes; the next line is value, a space at its start too, as
         // quoted-printable and 2.1's folding both keep it), then lines that
@@ -498,7 +528,7 @@ bool ReadVcards(const std::string& text, const VcardReading& reading, VcardBook&
                 logical.DropLast();
                 logical.Append(next);
             } else if (!next.empty() && (next[0] == ' ' || next[0] == '\t')) {
-                logical.Append(version21 ? next : next.substr(1));
+                logical.Append(state.version21 ? next : next.substr(1));
             } else {
                 break;
             }
@@ -508,55 +538,70 @@ bool ReadVcards(const std::string& text, const VcardReading& reading, VcardBook&
         if (IsBlank(line))
             continue;
         const std::size_t colon = logical.Colon();
-        if (open.empty() && !seenCard && (colon == std::string::npos ||
-                                          Lowered(Trimmed(line.substr(0, colon))) != "begin" ||
-                                          Lowered(Trimmed(line.substr(colon + 1))) != "vcard")) {
+        if (open.empty() && !state.seenCard && (colon == std::string::npos ||
+                                                Lowered(Trimmed(line.substr(0, colon))) != "begin" ||
+                                                Lowered(Trimmed(line.substr(colon + 1))) != "vcard")) {
             Skip(number, "skipped before the first BEGIN:VCARD: " + Shown(line));
             continue;
         }
         if (colon == std::string::npos) {
-            if (open.empty()) {
-                error = {number, "text outside a card (BEGIN:VCARD ... END:VCARD)", ""};
-                return false;
-            }
+            if (open.empty())
+                return Fail({number, "text outside a card (BEGIN:VCARD ... END:VCARD)", ""});
             Skip(number, "not a property (no \":\"), skipped: " + Shown(line));
             continue;
         }
         const Property property = ParseProperty(line, colon);
         const std::string value = Lowered(Trimmed(property.value));
         if (property.name == "BEGIN" && value == "vcard") {
-            if (!open.empty()) {
-                error = {open[0].Row().record.line, "the card has no END:VCARD before the next BEGIN:VCARD", ""};
-                return false;
-            }
-            if (book.rows.size() == reading.cards) {
-                book.stoppedAt = number;
+            if (!open.empty())
+                return Fail({open[0].Row().record.line, "the card has no END:VCARD before the next BEGIN:VCARD", ""});
+            if (state.cards == state.reading.cards) {
+                stoppedAt_ = number;
                 break;
             }
-            open.emplace_back(number, reading);
-            seenCard = true;
-            version21 = false;
+            open.emplace_back(number, state.reading);
+            state.seenCard = true;
+            state.version21 = false;
             continue;
         }
-        if (open.empty()) {
-            error = {number, "text outside a card (BEGIN:VCARD ... END:VCARD)", ""};
-            return false;
-        }
+        if (open.empty())
+            return Fail({number, "text outside a card (BEGIN:VCARD ... END:VCARD)", ""});
         if (property.name == "END" && value == "vcard") {
-            book.rows.push_back(open[0].Row());
+            row = open[0].Row();
             open.clear();
-            continue;
+            ++state.cards;
+            return VcardStep::card;
         }
         if (property.name == "VERSION")
-            version21 = Trimmed(property.value) == "2.1";
-        if (!open[0].Add(property, number, error))
+            state.version21 = Trimmed(property.value) == "2.1";
+        if (!open[0].Add(property, number, error)) {
+            state.over = true;
+            return VcardStep::error;
+        }
+    }
+    state.over = true;
+    if (!open.empty())
+        return Fail({open[0].Row().record.line, "the card has no END:VCARD", ""});
+    if (state.skipped > kNamedSkips)
+        warnings_.push_back({number, std::to_string(state.skipped - kNamedSkips) + " more lines skipped"});
+    return VcardStep::end;
+}
+
+bool ReadVcards(const std::string& text, const VcardReading& reading, VcardBook& book, VcardError& error)
+{
+    book = VcardBook();
+    TextWindow window(text);
+    VcardReader reader(window, reading);
+    VcardRow row;
+    for (;;) {
+        const VcardStep step = reader.Next(row, error);
+        if (step == VcardStep::error)
             return false;
+        if (step == VcardStep::end)
+            break;
+        book.rows.push_back(std::move(row));
     }
-    if (!open.empty()) {
-        error = {open[0].Row().record.line, "the card has no END:VCARD", ""};
-        return false;
-    }
-    if (skipped > kNamedSkips)
-        book.warnings.push_back({number, std::to_string(skipped - kNamedSkips) + " more lines skipped"});
+    book.warnings = reader.warnings();
+    book.stoppedAt = reader.stoppedAt();
     return true;
 }
