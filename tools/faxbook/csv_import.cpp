@@ -564,7 +564,7 @@ ImportError FromCsvError(const CsvError& csvError)
 // The import of the records after the header, as `plan` says; false with
 // the error. The reader's errors come first: a file the reader refuses
 // further on is refused for that, as when the whole file is read first.
-bool ImportCsvRecords(CsvReader& reader, const std::vector<CsvRecord>& headerOnly, bool strict, AddressBook& book,
+bool ImportCsvRecords(CsvReader& reader, std::vector<CsvRecord>& headerOnly, bool strict, AddressBook& book,
                       ImportReport& report, ImportError& error, const CsvSource* source,
                       const std::string& columnMap, bool cutLong, bool& readerFailed)
 {
@@ -579,9 +579,11 @@ bool ImportCsvRecords(CsvReader& reader, const std::vector<CsvRecord>& headerOnl
         error = {1, 0, "", "the file has no header row"};
         return false;
     }
-    const CsvRecord& first = headerOnly[0];
+    CsvRecord& first = headerOnly[0];
+    const std::size_t headerLine = first.line;
     // The header's own text must be UTF-8 as well.
     std::vector<std::string> header;
+    header.reserve(first.fields.size());
     for (std::size_t i = 0; i < first.fields.size(); ++i) {
         std::u16string ignored;
         if (!FieldText(first.fields[i], i + 1, "", ignored, error))
@@ -591,25 +593,29 @@ bool ImportCsvRecords(CsvReader& reader, const std::vector<CsvRecord>& headerOnl
             return false;
         }
         header.push_back(Trimmed(first.fields[i].text));
+        std::string().swap(first.fields[i].text);
     }
+    headerOnly.clear();
+    headerOnly.shrink_to_fit();
     report.source = !columnMap.empty() ? &OurCsvSource() : source ? source : &RecognizeCsvSource(header);
     // Messages name our own columns in small letters, others as the header does.
-    std::vector<std::string> names = header;
+    std::vector<std::string> lowered;
     if (report.source->everyColumn)
-        for (std::string& name : names)
-            name = Lowered(name);
+        for (const std::string& name : header)
+            lowered.push_back(Lowered(name));
+    const std::vector<std::string>& names = report.source->everyColumn ? lowered : header;
     SourcePlan plan;
     std::size_t headerColumn = 0;
     std::string headerColumnName, headerMessage;
     if (!columnMap.empty()) {
         if (!PlanMappedColumns(header, columnMap, plan, headerColumn, headerColumnName, headerMessage)) {
-            error = {first.line, headerColumn, headerColumnName, headerMessage};
+            error = {headerLine, headerColumn, headerColumnName, headerMessage};
             return false;
         }
     } else if (!PlanCsvSource(*report.source, header, plan, headerColumn, headerColumnName, headerMessage)) {
         if (!source && report.source == &OurCsvSource() && headerMessage.find("no column") != std::string::npos)
             headerMessage += "; nor is it " + RecognisedExportNames() + " export (--format names one)";
-        error = {first.line, headerColumn, headerColumnName, headerMessage};
+        error = {headerLine, headerColumn, headerColumnName, headerMessage};
         return false;
     }
     report.unusedColumns = UnusedColumns(plan, header);

@@ -39,6 +39,9 @@ void TextWindow::Release(std::size_t before)
     if (drop < 65536 && drop * 2 < held_.size())
         return;
     held_.erase(0, drop);
+    // A long line that is done with leaves no room behind it.
+    if (held_.capacity() > 4 * (held_.size() + 65536))
+        held_.shrink_to_fit();
     base_ += drop;
     view_ = held_;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_encoding.h"
 #include "tools/faxbook/csv_import.h"
 #include "tools/faxbook/decoded_text.h"
@@ -179,6 +180,56 @@ TEST(FaxbookStreaming, ReaderErrorsFurtherOnComeFirst)
         for (const std::size_t pieceSize : {1, 3, 16, 1 << 16})
             EXPECT_EQ(ImportInPieces(c.text, c.vcard, c.strict, pieceSize), c.outcome)
                 << c.what << ", pieces of " << pieceSize;
+    }
+}
+
+TEST(FaxbookStreaming, PropertiesNoCardReadsAreUnfoldedAsOthers)
+{
+    const std::string pad(300, 'a');
+    const std::string start = "BEGIN:VCARD\r\nVERSION:2.1\r\n";
+    const std::string end = "FN:Anna\r\nTEL;FAX:1\r\nEND:VCARD\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string outcome;  // the first user's name, or the error and warnings
+    };
+    const std::vector<Case> cases = {
+        {"quoted-printable named after a long parameter",
+         start + "NOTE;X-PAD=" + pad + ";ENCODING=QUOTED-PRINTABLE:x=\r\nFN:Wrong\r\n" + end, "Anna"},
+        {"soft breaks over empty lines",
+         start + "X-" + pad + ";QUOTED-PRINTABLE:x==\r\n\r\nFN:Wrong\r\n" + end, "Anna"},
+        {"a line that only looks quoted-printable in its value",
+         start + "NOTE;X-PAD=" + pad + ":quoted-printable=\r\nFN:Right\r\n" + end, "Right"},
+        {"a folded line that no card reads", start + "NOTE:" + pad + "\r\n FN:Wrong\r\n" + end, "Anna"},
+        {"before the first card", "X-LONG;" + pad + ":v\r\n" + start + end,
+         "Anna\nline 1: warning: skipped before the first BEGIN:VCARD: \"X-LONG;aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\""},
+        {"outside a card after the first", start + end + "NOTE;" + pad + ":v\r\n",
+         "error: line 6: text outside a card (BEGIN:VCARD ... END:VCARD)"},
+        {"no \":\" in a line no card reads", start + "NOTE;" + pad + "\r\n" + end,
+         "Anna\nline 3: warning: not a property (no \":\"), skipped: \"NOTE;aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\""},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t pieceSize : {1, 7, 1 << 16}) {
+            std::size_t at = 0;
+            TextWindow window([&](std::string& piece) {
+                if (at >= c.text.size())
+                    return false;
+                piece = c.text.substr(at, pieceSize);
+                at += piece.size();
+                return true;
+            });
+            AddressBook book;
+            ImportReport report;
+            ImportError error;
+            std::string outcome;
+            if (ImportVcardBook(window, false, book, report, error))
+                outcome = book.users.empty() ? "no user" : Utf8FromSlot(book.users[0].name);
+            else
+                outcome = "error: " + DescribeImportError(error);
+            for (const ImportError& warning : report.warnings)
+                outcome += "\n" + DescribeImportWarning(warning);
+            EXPECT_EQ(outcome, c.outcome) << c.what << ", pieces of " << pieceSize;
+        }
     }
 }
 
