@@ -7,7 +7,7 @@ TextWindow::TextWindow(std::string_view whole) : view_(whole), ended_(true) {}
 
 TextWindow::TextWindow(Pull pull) : pull_(std::move(pull)) {}
 
-bool TextWindow::Has(std::size_t at)
+bool TextWindow::PullTo(std::size_t at)
 {
     while (at - base_ >= view_.size() && !ended_) {
         if (!pull_(piece_)) {

@@ -17,7 +17,7 @@ public:
     explicit TextWindow(Pull pull);
 
     // True when the text has a byte at `at` (pulling pieces as needed).
-    bool Has(std::size_t at);
+    bool Has(std::size_t at) { return (at >= base_ && at - base_ < view_.size()) || PullTo(at); }
     // The byte at `at`, which Has(at) said is there and that was not released.
     char At(std::size_t at) const { return view_[at - base_]; }
     // The bytes from `from` up to `to` (at most the end of the text); valid
@@ -27,6 +27,8 @@ public:
     void Release(std::size_t before);
 
 private:
+    bool PullTo(std::size_t at);  // Has, once `at` is past what is held
+
     Pull pull_;
     std::string held_;       // pulled and not released
     std::string piece_;
