@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <istream>
+#include <sstream>
 #include <string_view>
 
 #include "tools/common/utf_text.h"
@@ -244,29 +246,63 @@ std::string DescribeCsvDecodeError(const CsvDecodeError& error)
            error.message;
 }
 
-std::string NotUtf8Advice(const std::string& bytes, bool windows1252Reads)
+std::string NotUtf8Advice(std::istream& in, bool windows1252Reads, std::size_t pieceSize)
 {
-    if (StartsWithByteOrderMark(bytes))
-        return std::string();
     // Each bad sequence a single high byte between ASCII bytes, as a legacy
-    // code page writes accents.
+    // code page writes accents; the file read in pieces, keeping the byte
+    // before where the search goes on and a sequence that a piece may cut.
+    std::string bytes;     // the bytes at hand
+    std::size_t base = 0;  // the place in the file of bytes[0]
+    std::size_t at = 0;    // where the search goes on, in `bytes`
+    bool single = true, every1252 = true, last = false, markChecked = false;
+    std::string piece(pieceSize == 0 ? 1 : pieceSize, '\0');
     std::u16string ignored;
     Utf8Problem problem;
-    std::string_view rest = bytes;
-    bool single = true;
-    std::size_t at = 0;  // where `rest` starts in `bytes`
-    while (single && !Utf16FromUtf8(rest, ignored, problem)) {
-        const std::size_t offset = at + problem.offset;
-        const bool asciiBefore = offset == 0 || static_cast<unsigned char>(bytes[offset - 1]) < 0x80;
-        const bool asciiAfter = offset + 1 == bytes.size() || static_cast<unsigned char>(bytes[offset + 1]) < 0x80;
-        single = asciiBefore && asciiAfter;
-        at = offset + 1;
-        rest = std::string_view(bytes).substr(at);
+    while (!last) {
+        in.read(&piece[0], static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        last = got < piece.size() || in.peek() == std::char_traits<char>::eof();
+        for (std::size_t i = 0; i < got; ++i)
+            every1252 = every1252 && (static_cast<unsigned char>(piece[i]) < 0x80 ||
+                                      static_cast<unsigned char>(piece[i]) > 0x9F ||
+                                      FromWindows1252(static_cast<unsigned char>(piece[i])) != 0);
+        bytes.append(piece, 0, got);
+        if (!markChecked && (bytes.size() >= 3 || last)) {
+            markChecked = true;
+            if (StartsWithByteOrderMark(bytes))
+                return std::string();
+        }
+        // A problem this close to the end may be a sequence the piece cuts.
+        const std::size_t settled = last ? bytes.size() : bytes.size() > 4 ? bytes.size() - 4 : 0;
+        while (single && at < bytes.size()) {
+            if (Utf16FromUtf8(std::string_view(bytes).substr(at), ignored, problem)) {
+                at = bytes.size();
+                break;
+            }
+            const std::size_t offset = at + problem.offset;
+            if (offset >= settled && !last) {
+                at = offset;
+                break;
+            }
+            const bool asciiBefore = base + offset == 0 || static_cast<unsigned char>(bytes[offset - 1]) < 0x80;
+            const bool asciiAfter = offset + 1 == bytes.size() || static_cast<unsigned char>(bytes[offset + 1]) < 0x80;
+            single = asciiBefore && asciiAfter;
+            at = offset + 1;
+        }
+        const std::size_t drop = at > 0 ? at - 1 : 0;
+        bytes.erase(0, drop);
+        base += drop;
+        at -= drop;
     }
-    std::u16string units;
-    if (single && windows1252Reads && SingleByteUnits(bytes, true, units) == std::string_view::npos)
+    if (single && windows1252Reads && every1252)
         return "the file is not UTF-8; it looks like Windows-1252 (Excel's \"CSV\" on Western Windows): try "
                "--encoding windows-1252";
     return "the file is not UTF-8: name its encoding with --encoding (" + CsvEncodingNames() +
            ", or another character set the system converts, such as shift_jis)";
+}
+
+std::string NotUtf8Advice(const std::string& bytes, bool windows1252Reads)
+{
+    std::istringstream in(bytes);
+    return NotUtf8Advice(in, windows1252Reads);
 }

@@ -4,6 +4,7 @@
 // character set is converted by the platform (text_decoding.h).
 #pragma once
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -88,3 +89,6 @@ bool StartsWithByteOrderMark(std::string_view bytes);
 // error), that it looks like Windows-1252 and which option reads it; else
 // which option names an encoding.
 std::string NotUtf8Advice(const std::string& bytes, bool windows1252Reads);
+// The same for the file's bytes as `in` gives them, read `pieceSize` bytes at
+// a time, so that none but a piece is held.
+std::string NotUtf8Advice(std::istream& in, bool windows1252Reads, std::size_t pieceSize = 1 << 16);

@@ -554,7 +554,6 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
             // Windows-1252 is named only when the import with it gets past
             // every encoding error: the file is read again from its start.
             std::ifstream again;
-            std::string bytes;
             bool reads = false;
             if (OpenFileForReading(source, again, error)) {
                 DecodedText retried(again, TextEncoding{CsvEncoding::windows1252, std::string()});
@@ -567,7 +566,8 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
                                        !IsEncodingError(retriedError);
                 reads = retried.Finish() && retriedOk;
             }
-            if (!ReadFileText(source, bytes, error)) {
+            std::ifstream bytes;
+            if (!OpenFileForReading(source, bytes, error)) {
                 err << "faxbook: " << error << "\n";
                 return kExitFiles;
             }

@@ -233,4 +233,34 @@ TEST(FaxbookStreaming, PropertiesNoCardReadsAreUnfoldedAsOthers)
     }
 }
 
+TEST(FaxbookStreaming, AdviceInPiecesIsTheAdviceOfTheWhole)
+{
+    const std::string looks1252 = "the file is not UTF-8; it looks like Windows-1252";
+    const std::string nameIt = "the file is not UTF-8: name its encoding";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string advice;  // its start; empty: none
+    };
+    const std::vector<Case> cases = {
+        {"single high bytes between ASCII", "ab\xE9" "cd\r\nx\xE8y\xFC", looks1252},
+        {"a high byte first", "\xE9" "abc", looks1252},
+        {"two high bytes together", "abcdefgh\xE9\xE8" "abc", nameIt},
+        {"a high byte after a UTF-8 character", "abc\xC3\xA9\xE9" "abcdef", nameIt},
+        {"a UTF-8 character cut at the end", "abcdef\xC3", looks1252},
+        {"an unassigned Windows-1252 byte", "abcdef\x81" "abc", nameIt},
+        {"a UTF-8 byte order mark", "\xEF\xBB\xBF" "ab\xE9", ""},
+        {"a UTF-16 byte order mark alone", "\xFF\xFE", ""},
+        {"UTF-8 characters then a high byte", "\xC3\xA9\xE2\x82\xAC" "a\xE9" "b", looks1252},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t pieceSize : {1, 2, 3, 5, 1 << 16}) {
+            std::istringstream in(c.bytes);
+            const std::string advice = NotUtf8Advice(in, true, pieceSize);
+            EXPECT_EQ(advice.substr(0, c.advice.size()), c.advice) << c.what << ", pieces of " << pieceSize;
+            EXPECT_EQ(advice.empty(), c.advice.empty()) << c.what << ", pieces of " << pieceSize;
+        }
+    }
+}
+
 } // namespace
