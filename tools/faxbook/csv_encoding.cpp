@@ -289,6 +289,8 @@ std::string NotUtf8Advice(std::istream& in, bool windows1252Reads, std::size_t p
             single = asciiBefore && asciiAfter;
             at = offset + 1;
         }
+        if (!single && markChecked)
+            break;  // the answer is known: the rest need not be read
         const std::size_t drop = at > 0 ? at - 1 : 0;
         bytes.erase(0, drop);
         base += drop;
