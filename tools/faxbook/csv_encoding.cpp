@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <istream>
+#include <sstream>
 #include <string_view>
 
 #include "tools/common/utf_text.h"
@@ -32,24 +34,12 @@ constexpr std::array<char16_t, 32> kWindows1252High = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 0x98
 };
 
-// The character of a Windows-1252 byte; 0 when there is none.
 char16_t FromWindows1252(unsigned char byte)
 {
     return byte >= 0x80 && byte <= 0x9F ? kWindows1252High[byte - 0x80] : byte;
 }
 
-struct ByteOrderMark {
-    const char* bytes;
-    std::size_t size;
-    CsvEncoding encoding;
-    const char* name;
-};
-
-constexpr ByteOrderMark kMarks[] = {
-    {"\xEF\xBB\xBF", 3, CsvEncoding::utf8, "UTF-8"},
-    {"\xFF\xFE", 2, CsvEncoding::utf16le, "UTF-16LE"},
-    {"\xFE\xFF", 2, CsvEncoding::utf16be, "UTF-16BE"},
-};
+const auto& kMarks = kByteOrderMarks;
 
 // The error's place: just after `before`, counting lines as the CSV reader
 // does (CR CR LF, CR LF, LF or CR end a line) and characters, not UTF-16
@@ -94,12 +84,6 @@ bool DecodeUtf16(std::string_view bytes, bool littleEndian, std::string& text, C
     return true;
 }
 
-std::string HexByte(unsigned char value)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    return std::string("0x") + kHex[value >> 4] + kHex[value & 15];
-}
-
 // Windows-1252 or ISO-8859-1 bytes as UTF-16; npos, or the place of the first
 // byte Windows-1252 has no character for.
 std::size_t SingleByteUnits(std::string_view bytes, bool windows1252, std::u16string& units)
@@ -116,37 +100,24 @@ std::size_t SingleByteUnits(std::string_view bytes, bool windows1252, std::u16st
     return std::string_view::npos;
 }
 
-bool DecodeSingleBytes(std::string_view bytes, bool windows1252, std::string& text, CsvDecodeError& error)
-{
-    std::u16string units;
-    const std::size_t bad = SingleByteUnits(bytes, windows1252, units);
-    if (bad != std::string_view::npos) {
-        error = ErrorAfter(units, "the byte " + HexByte(static_cast<unsigned char>(bytes[bad])) +
-                                      " has no character in Windows-1252");
-        return false;
-    }
-    text = Utf8FromUtf16(units);
-    return true;
-}
-
-bool DecodeByPlatform(std::string_view bytes, const std::string& name, std::string& text, CsvDecodeError& error)
-{
-    PlatformDecodeStop stop;
-    if (DecodeWithPlatform(bytes, name, text, stop))
-        return true;
-    // The place: count in what decodes before the bad bytes.
-    std::string before;
-    PlatformDecodeStop ignored;
-    DecodeWithPlatform(bytes.substr(0, stop.offset), name, before, ignored);
-    error = ErrorAfter(Utf16FromUtf8Lenient(before),
-                       stop.cut || stop.offset >= bytes.size()
-                           ? "the file ends inside a character of " + name
-                           : "the byte " + HexByte(static_cast<unsigned char>(bytes[stop.offset])) +
-                                 " starts no character of " + name);
-    return false;
-}
-
 } // namespace
+
+const ByteOrderMark kByteOrderMarks[3] = {
+    {"\xEF\xBB\xBF", 3, CsvEncoding::utf8, "UTF-8"},
+    {"\xFF\xFE", 2, CsvEncoding::utf16le, "UTF-16LE"},
+    {"\xFE\xFF", 2, CsvEncoding::utf16be, "UTF-16BE"},
+};
+
+char16_t Windows1252Character(unsigned char byte)
+{
+    return FromWindows1252(byte);
+}
+
+std::string HexByte(unsigned char value)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    return std::string("0x") + kHex[value >> 4] + kHex[value & 15];
+}
 
 bool CsvEncodingFromName(const std::string& name, CsvEncoding& encoding)
 {
@@ -275,72 +246,65 @@ std::string DescribeCsvDecodeError(const CsvDecodeError& error)
            error.message;
 }
 
-bool DecodeCsvBytes(const std::string& bytes, CsvEncoding encoding, std::string& text, CsvDecodeError& error)
+std::string NotUtf8Advice(std::istream& in, bool windows1252Reads, std::size_t pieceSize)
 {
-    return DecodeCsvBytes(bytes, TextEncoding{encoding, std::string()}, text, error);
-}
-
-bool DecodeCsvBytes(const std::string& bytes, const TextEncoding& named, std::string& text, CsvDecodeError& error,
-                    CsvEncoding* used)
-{
-    CsvEncoding encoding = named.kind;
-    std::string_view rest = bytes;
-    for (const ByteOrderMark& mark : kMarks) {
-        if (rest.compare(0, mark.size, std::string_view(mark.bytes, mark.size)) != 0)
-            continue;
-        if (encoding != CsvEncoding::automatic && encoding != mark.encoding) {
-            error = {1, 1, std::string("the file starts with a ") + mark.name +
-                               " byte order mark, but --encoding names another encoding"};
-            return false;
-        }
-        encoding = mark.encoding;
-        rest.remove_prefix(mark.size);
-        break;
-    }
-    if (encoding == CsvEncoding::automatic)
-        encoding = Utf16ByNulBytes(rest);
-    if (used != nullptr)
-        *used = encoding;
-    switch (encoding) {
-    case CsvEncoding::utf16le:
-    case CsvEncoding::utf16be:
-        return DecodeUtf16(rest, encoding == CsvEncoding::utf16le, text, error);
-    case CsvEncoding::windows1252:
-    case CsvEncoding::latin1:
-        return DecodeSingleBytes(rest, encoding == CsvEncoding::windows1252, text, error);
-    case CsvEncoding::platform:
-        return DecodeByPlatform(rest, named.name, text, error);
-    case CsvEncoding::automatic:
-    case CsvEncoding::utf8:
-        break;
-    }
-    text.assign(rest.begin(), rest.end());
-    return true;
-}
-
-std::string NotUtf8Advice(const std::string& bytes, bool windows1252Reads)
-{
-    if (StartsWithByteOrderMark(bytes))
-        return std::string();
     // Each bad sequence a single high byte between ASCII bytes, as a legacy
-    // code page writes accents.
+    // code page writes accents; the file read in pieces, keeping the byte
+    // before where the search goes on and a sequence that a piece may cut.
+    std::string bytes;     // the bytes at hand
+    std::size_t base = 0;  // the place in the file of bytes[0]
+    std::size_t at = 0;    // where the search goes on, in `bytes`
+    bool single = true, every1252 = true, last = false, markChecked = false;
+    std::string piece(pieceSize == 0 ? 1 : pieceSize, '\0');
     std::u16string ignored;
     Utf8Problem problem;
-    std::string_view rest = bytes;
-    bool single = true;
-    std::size_t at = 0;  // where `rest` starts in `bytes`
-    while (single && !Utf16FromUtf8(rest, ignored, problem)) {
-        const std::size_t offset = at + problem.offset;
-        const bool asciiBefore = offset == 0 || static_cast<unsigned char>(bytes[offset - 1]) < 0x80;
-        const bool asciiAfter = offset + 1 == bytes.size() || static_cast<unsigned char>(bytes[offset + 1]) < 0x80;
-        single = asciiBefore && asciiAfter;
-        at = offset + 1;
-        rest = std::string_view(bytes).substr(at);
+    while (!last) {
+        in.read(&piece[0], static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        last = got < piece.size() || in.peek() == std::char_traits<char>::eof();
+        for (std::size_t i = 0; i < got; ++i)
+            every1252 = every1252 && (static_cast<unsigned char>(piece[i]) < 0x80 ||
+                                      static_cast<unsigned char>(piece[i]) > 0x9F ||
+                                      FromWindows1252(static_cast<unsigned char>(piece[i])) != 0);
+        bytes.append(piece, 0, got);
+        if (!markChecked && (bytes.size() >= 3 || last)) {
+            markChecked = true;
+            if (StartsWithByteOrderMark(bytes))
+                return std::string();
+        }
+        // A problem this close to the end may be a sequence the piece cuts.
+        const std::size_t settled = last ? bytes.size() : bytes.size() > 4 ? bytes.size() - 4 : 0;
+        while (single && at < bytes.size()) {
+            if (Utf16FromUtf8(std::string_view(bytes).substr(at), ignored, problem)) {
+                at = bytes.size();
+                break;
+            }
+            const std::size_t offset = at + problem.offset;
+            if (offset >= settled && !last) {
+                at = offset;
+                break;
+            }
+            const bool asciiBefore = base + offset == 0 || static_cast<unsigned char>(bytes[offset - 1]) < 0x80;
+            const bool asciiAfter = offset + 1 == bytes.size() || static_cast<unsigned char>(bytes[offset + 1]) < 0x80;
+            single = asciiBefore && asciiAfter;
+            at = offset + 1;
+        }
+        if (!single && markChecked)
+            break;  // the answer is known: the rest need not be read
+        const std::size_t drop = at > 0 ? at - 1 : 0;
+        bytes.erase(0, drop);
+        base += drop;
+        at -= drop;
     }
-    std::u16string units;
-    if (single && windows1252Reads && SingleByteUnits(bytes, true, units) == std::string_view::npos)
+    if (single && windows1252Reads && every1252)
         return "the file is not UTF-8; it looks like Windows-1252 (Excel's \"CSV\" on Western Windows): try "
                "--encoding windows-1252";
     return "the file is not UTF-8: name its encoding with --encoding (" + CsvEncodingNames() +
            ", or another character set the system converts, such as shift_jis)";
+}
+
+std::string NotUtf8Advice(const std::string& bytes, bool windows1252Reads)
+{
+    std::istringstream in(bytes);
+    return NotUtf8Advice(in, windows1252Reads);
 }

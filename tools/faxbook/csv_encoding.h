@@ -4,6 +4,7 @@
 // character set is converted by the platform (text_decoding.h).
 #pragma once
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -56,22 +57,24 @@ struct CsvDecodeError {
 // "line 2, character 5: message"
 std::string DescribeCsvDecodeError(const CsvDecodeError& error);
 
-// The file's bytes as UTF-8 text. A byte order mark (UTF-8, UTF-16LE or
-// UTF-16BE) decides the encoding and is dropped; an encoding given that
-// differs from it is an error. Without a mark or an encoding given, text in
-// which NUL bytes stand at every other place is UTF-16 (NULs first: BE; NULs
-// second: LE), as macOS writes it. UTF-8 is passed on unchanged (the import
-// checks it field by field). Errors: a UTF-16 file of an odd number of bytes
-// or with a lone surrogate, a byte that has no character in Windows-1252
-// (0x81, 0x8D, 0x8F, 0x90, 0x9D) or in the platform's character set.
-// `used`, when given, is set to the encoding that was read; `automatic` when
-// the bytes were passed on as they are because nothing named an encoding.
-bool DecodeCsvBytes(const std::string& bytes, const TextEncoding& encoding, std::string& text, CsvDecodeError& error,
-                    CsvEncoding* used = nullptr);
-bool DecodeCsvBytes(const std::string& bytes, CsvEncoding encoding, std::string& text, CsvDecodeError& error);
+// The character of a Windows-1252 byte; 0 when the code page has none.
+char16_t Windows1252Character(unsigned char byte);
+
+// "0xE9"
+std::string HexByte(unsigned char value);
+
+// The byte order marks: their bytes, the encoding each names and its name
+// for messages.
+struct ByteOrderMark {
+    const char* bytes;
+    std::size_t size;
+    CsvEncoding encoding;
+    const char* name;
+};
+extern const ByteOrderMark kByteOrderMarks[3];
 
 // The UTF-16 byte order that the NUL bytes of `bytes` show (see
-// DecodeCsvBytes): utf16le, utf16be, or automatic when they show none.
+// DecodeCsvBytes in decoded_text.h): utf16le, utf16be, or automatic when they show none.
 CsvEncoding Utf16ByNulBytes(std::string_view bytes);
 
 // True when the bytes start with a UTF-8, UTF-16LE or UTF-16BE byte order mark.
@@ -86,3 +89,6 @@ bool StartsWithByteOrderMark(std::string_view bytes);
 // error), that it looks like Windows-1252 and which option reads it; else
 // which option names an encoding.
 std::string NotUtf8Advice(const std::string& bytes, bool windows1252Reads);
+// The same for the file's bytes as `in` gives them, read `pieceSize` bytes at
+// a time, so that none but a piece is held.
+std::string NotUtf8Advice(std::istream& in, bool windows1252Reads, std::size_t pieceSize = 1 << 16);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "tools/common/utf_text.h"
@@ -390,8 +391,18 @@ std::vector<std::size_t> Utf16Places(const std::string& text, const std::vector<
 // messages then give no column number; `composedRows`, when given, says which
 // of each record's fields its reader composed. `cutLong` shortens texts taken
 // as they stand that do not fit their slots, instead of refusing them.
-bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const std::vector<std::string>& names,
-               const std::vector<std::vector<std::string>>* rowNames, const std::vector<ComposedFields>* composedRows,
+// One row for BuildBook: its record and, for a vCard, the property each
+// field came from and which fields the reader composed.
+struct BookRow {
+    CsvRecord record;
+    std::vector<std::string> sources;
+    const ComposedFields* composed = nullptr;
+};
+
+// The next row, in place of what `row` held; false when there is none.
+using NextRow = std::function<bool(BookRow& row)>;
+
+bool BuildBook(const NextRow& nextRow, const std::vector<std::string>& names, bool rowNames,
                const SourcePlan& plan, bool cutLong, Warnings& warnings, AddressBook& book, ImportReport& report,
                ImportError& error)
 {
@@ -402,9 +413,10 @@ bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const s
     // and the line it first appears on.
     std::map<std::u16string, std::size_t> people;
     bool fittedOnce = false;
-    for (std::size_t r = first; r < records.size(); ++r) {
-        const CsvRecord& record = records[r];
-        const std::vector<std::string>& here = rowNames ? (*rowNames)[r - first] : names;
+    BookRow row;
+    while (nextRow(row)) {
+        const CsvRecord& record = row.record;
+        const std::vector<std::string>& here = rowNames ? row.sources : names;
         if (AllFieldsEmpty(record)) {
             if (!warnings.Add({record.line, Column(0), here[0], "every field of the row is empty: the row is skipped"}))
                 return false;
@@ -421,8 +433,8 @@ bool BuildBook(const std::vector<CsvRecord>& records, std::size_t first, const s
             if (!FieldText(recordFields[i], Column(i), here[i], columnTexts[i], error))
                 return false;
         std::array<Mapped, kBookFieldCount> fields = MapSourceFields(plan, columnTexts);
-        if (composedRows != nullptr) {
-            const ComposedFields& composed = (*composedRows)[r - first];
+        if (row.composed != nullptr) {
+            const ComposedFields& composed = *row.composed;
             for (std::size_t f = 0; f < kBookFieldCount; ++f) {
                 if (!composed.composed[f])
                     continue;
@@ -530,91 +542,198 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
                    ImportError& error, char separator, const CsvSource* source, const std::string& columnMap,
                    bool cutLong)
 {
-    book = AddressBook{};
-    report = ImportReport{};
-    Warnings warnings(strict, report, error);
-    std::vector<CsvRecord> records;
-    CsvError csvError;
-    std::size_t stoppedAt = 0;
-    if (!ReadCsv(text, records, csvError, separator, kReadLimits, &stoppedAt)) {
-        error = {csvError.line, csvError.fieldIndex, "",
-                 csvError.message + " (character " + std::to_string(csvError.column) + ")"};
-        return false;
-    }
-    if (records.empty()) {
-        error = {1, 0, "", "the file has no header row"};
-        return false;
-    }
-    // The header's own text must be UTF-8 as well.
-    std::vector<std::string> header;
-    for (std::size_t i = 0; i < records[0].fields.size(); ++i) {
-        std::u16string ignored;
-        if (!FieldText(records[0].fields[i], i + 1, "", ignored, error))
-            return false;
-        if (ignored.find(u'\0') != std::u16string::npos) {
-            error = {records[0].line, i + 1, "", "the column name holds a NUL character"};
-            return false;
-        }
-        header.push_back(Trimmed(records[0].fields[i].text));
-    }
-    report.source = !columnMap.empty() ? &OurCsvSource() : source ? source : &RecognizeCsvSource(header);
-    // Messages name our own columns in small letters, others as the header does.
-    std::vector<std::string> names = header;
-    if (report.source->everyColumn)
-        for (std::string& name : names)
-            name = Lowered(name);
-    SourcePlan plan;
-    std::size_t headerColumn = 0;
-    std::string headerColumnName, headerMessage;
-    if (!columnMap.empty()) {
-        if (!PlanMappedColumns(header, columnMap, plan, headerColumn, headerColumnName, headerMessage)) {
-            error = {records[0].line, headerColumn, headerColumnName, headerMessage};
-            return false;
-        }
-    } else if (!PlanCsvSource(*report.source, header, plan, headerColumn, headerColumnName, headerMessage)) {
-        if (!source && report.source == &OurCsvSource() && headerMessage.find("no column") != std::string::npos)
-            headerMessage += "; nor is it " + RecognisedExportNames() + " export (--format names one)";
-        error = {records[0].line, headerColumn, headerColumnName, headerMessage};
-        return false;
-    }
-    report.unusedColumns = UnusedColumns(plan, header);
-
-    return BuildBook(records, 1, names, nullptr, nullptr, plan, cutLong, warnings, book, report, error) &&
-           ReadWhole(stoppedAt, error);
+    TextWindow window(text);
+    return ImportCsvBook(window, strict, book, report, error, separator, source, columnMap, cutLong);
 }
 
 bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
                      ImportError& error, const VcardReading& reading, bool cutLong)
 {
+    TextWindow window(text);
+    return ImportVcardBook(window, strict, book, report, error, reading, cutLong);
+}
+
+namespace {
+
+ImportError FromCsvError(const CsvError& csvError)
+{
+    return {csvError.line, csvError.fieldIndex, "",
+            csvError.message + " (character " + std::to_string(csvError.column) + ")"};
+}
+
+// The import of the records after the header, as `plan` says; false with
+// the error. The reader's errors come first: a file the reader refuses
+// further on is refused for that, as when the whole file is read first.
+bool ImportCsvRecords(CsvReader& reader, std::vector<CsvRecord>& headerOnly, bool strict, AddressBook& book,
+                      ImportReport& report, ImportError& error, const CsvSource* source,
+                      const std::string& columnMap, bool cutLong, bool& readerFailed)
+{
+    Warnings warnings(strict, report, error);
+    CsvError csvError;
+    const auto Next = [&](BookRow& row) {
+        const CsvStep step = reader.Next(row.record, csvError);
+        readerFailed = step == CsvStep::error;
+        return step == CsvStep::record;
+    };
+    if (headerOnly.empty()) {
+        error = {1, 0, "", "the file has no header row"};
+        return false;
+    }
+    CsvRecord& first = headerOnly[0];
+    const std::size_t headerLine = first.line;
+    // The header's own text must be UTF-8 as well.
+    std::vector<std::string> header;
+    header.reserve(first.fields.size());
+    for (std::size_t i = 0; i < first.fields.size(); ++i) {
+        std::u16string ignored;
+        if (!FieldText(first.fields[i], i + 1, "", ignored, error))
+            return false;
+        if (ignored.find(u'\0') != std::u16string::npos) {
+            error = {first.line, i + 1, "", "the column name holds a NUL character"};
+            return false;
+        }
+        header.push_back(Trimmed(first.fields[i].text));
+        std::string().swap(first.fields[i].text);
+    }
+    headerOnly.clear();
+    headerOnly.shrink_to_fit();
+    report.source = !columnMap.empty() ? &OurCsvSource() : source ? source : &RecognizeCsvSource(header);
+    // Messages name our own columns in small letters, others as the header does.
+    std::vector<std::string> lowered;
+    if (report.source->everyColumn)
+        for (const std::string& name : header)
+            lowered.push_back(Lowered(name));
+    const std::vector<std::string>& names = report.source->everyColumn ? lowered : header;
+    SourcePlan plan;
+    std::size_t headerColumn = 0;
+    std::string headerColumnName, headerMessage;
+    if (!columnMap.empty()) {
+        if (!PlanMappedColumns(header, columnMap, plan, headerColumn, headerColumnName, headerMessage)) {
+            error = {headerLine, headerColumn, headerColumnName, headerMessage};
+            return false;
+        }
+    } else if (!PlanCsvSource(*report.source, header, plan, headerColumn, headerColumnName, headerMessage)) {
+        if (!source && report.source == &OurCsvSource() && headerMessage.find("no column") != std::string::npos)
+            headerMessage += "; nor is it " + RecognisedExportNames() + " export (--format names one)";
+        error = {headerLine, headerColumn, headerColumnName, headerMessage};
+        return false;
+    }
+    report.unusedColumns = UnusedColumns(plan, header);
+    if (!BuildBook(Next, names, false, plan, cutLong, warnings, book, report, error)) {
+        if (readerFailed)
+            error = FromCsvError(csvError);
+        return false;
+    }
+    if (readerFailed) {
+        error = FromCsvError(csvError);
+        return false;
+    }
+    return ReadWhole(reader.stoppedAt(), error);
+}
+
+} // namespace
+
+bool ImportCsvBook(TextWindow& text, bool strict, AddressBook& book, ImportReport& report, ImportError& error,
+                   char separator, const CsvSource* source, const std::string& columnMap, bool cutLong)
+{
+    book = AddressBook{};
+    report = ImportReport{};
+    CsvReader reader(text, separator, kReadLimits);
+    std::vector<CsvRecord> headerOnly(1);
+    CsvError csvError;
+    const CsvStep step = reader.Next(headerOnly[0], csvError);
+    if (step == CsvStep::error) {
+        error = FromCsvError(csvError);
+        return false;
+    }
+    if (step == CsvStep::end)
+        headerOnly.clear();
+    bool readerFailed = false;
+    if (ImportCsvRecords(reader, headerOnly, strict, book, report, error, source, columnMap, cutLong, readerFailed))
+        return true;
+    if (readerFailed) {
+        book = AddressBook{};
+        report = ImportReport{};
+        return false;
+    }
+    // Stopped before the reader did: the reader's refusal of a record
+    // further on is the error, as when the whole file is read first.
+    CsvRecord ignored;
+    for (;;) {
+        const CsvStep more = reader.Next(ignored, csvError);
+        if (more == CsvStep::end)
+            return false;
+        if (more == CsvStep::error) {
+            book = AddressBook{};
+            report = ImportReport{};
+            error = FromCsvError(csvError);
+            return false;
+        }
+    }
+}
+
+bool ImportVcardBook(TextWindow& text, bool strict, AddressBook& book, ImportReport& report, ImportError& error,
+                     const VcardReading& reading, bool cutLong)
+{
     book = AddressBook{};
     report = ImportReport{};
     report.source = &VcardSource();
-    Warnings warnings(strict, report, error);
     VcardReading limited = reading;
     limited.cards = std::min(reading.cards, kReadLimits.records);
-    VcardBook read;
+    VcardReader reader(text, limited);
+    // The book's own warnings come after the reader's (the lines skipped),
+    // all of which are known only once the reader is done.
+    ImportReport built;
+    ImportError builtError;
+    Warnings builtWarnings(false, built, builtError);
     VcardError vcardError;
-    if (!ReadVcards(text, limited, read, vcardError)) {
-        error = {vcardError.line, 0, vcardError.property, vcardError.message};
-        return false;
-    }
-    for (const VcardWarning& warning : read.warnings)
-        if (!warnings.Add({warning.line, 0, "", warning.message}))
+    bool readerFailed = false;
+    ComposedFields composed;
+    const auto Next = [&](BookRow& row) {
+        VcardRow card;
+        const VcardStep step = reader.Next(card, vcardError);
+        readerFailed = step == VcardStep::error;
+        if (step != VcardStep::card)
             return false;
-    const std::vector<VcardRow>& rows = read.rows;
+        row.record = std::move(card.record);
+        row.sources = std::move(card.sources);
+        composed = std::move(card.composed);
+        row.composed = &composed;
+        return true;
+    };
     const std::vector<std::string> names(kBookFieldNames.begin(), kBookFieldNames.end());
     SourcePlan plan;
     std::size_t column = 0;
     std::string columnName, message;
     PlanCsvSource(VcardSource(), names, plan, column, columnName, message);
-    std::vector<CsvRecord> records;
-    std::vector<std::vector<std::string>> rowNames;
-    std::vector<ComposedFields> composedRows;
-    for (const VcardRow& row : rows) {
-        records.push_back(row.record);
-        rowNames.push_back(row.sources);
-        composedRows.push_back(row.composed);
+    // The book is built with every warning kept; under strict the first of
+    // them is the error once the reader's own are known.
+    AddressBook builtBook;
+    const bool builtOk = BuildBook(Next, names, true, plan, cutLong, builtWarnings, builtBook, built, builtError);
+    if (!readerFailed) {
+        // Read on to where the reader stops, as when the whole file is read first.
+        VcardRow ignored;
+        VcardStep more = VcardStep::card;
+        while (more == VcardStep::card)
+            more = reader.Next(ignored, vcardError);
+        readerFailed = more == VcardStep::error;
     }
-    return BuildBook(records, 0, names, &rowNames, &composedRows, plan, cutLong, warnings, book, report, error) &&
-           ReadWhole(read.stoppedAt, error);
+    if (readerFailed) {
+        error = {vcardError.line, 0, vcardError.property, vcardError.message};
+        return false;
+    }
+    Warnings warnings(strict, report, error);
+    for (const VcardWarning& warning : reader.warnings())
+        if (!warnings.Add({warning.line, 0, "", warning.message}))
+            return false;
+    for (const ImportError& warning : built.warnings)
+        if (!warnings.Add(warning))
+            return false;
+    if (!builtOk) {
+        error = builtError;
+        return false;
+    }
+    report.skippedRows = built.skippedRows;
+    book = std::move(builtBook);
+    return ReadWhole(reader.stoppedAt(), error);
 }

@@ -40,6 +40,7 @@
 
 #include "tools/faxbook/address_book.h"
 #include "tools/faxbook/csv_sources.h"
+#include "tools/faxbook/text_window.h"
 #include "tools/faxbook/vcard_reader.h"
 
 struct ImportError {
@@ -103,3 +104,15 @@ bool ImportCsvBook(const std::string& text, bool strict, AddressBook& book, Impo
 // own line).
 bool ImportVcardBook(const std::string& text, bool strict, AddressBook& book, ImportReport& report,
                      ImportError& error, const VcardReading& reading = VcardReading(), bool cutLong = false);
+
+// The same, reading the text as it comes (a file decoded piece by piece):
+// each record or card is built into the book as it is read and then let go,
+// so that the import holds the book, the header and the record at hand. The
+// result, the warnings and their order are those of the text read whole:
+// after an error the reader goes on to where it would have stopped, and a
+// record it refuses there is the error instead.
+bool ImportCsvBook(TextWindow& text, bool strict, AddressBook& book, ImportReport& report, ImportError& error,
+                   char separator = 0, const CsvSource* source = nullptr, const std::string& columnMap = std::string(),
+                   bool cutLong = false);
+bool ImportVcardBook(TextWindow& text, bool strict, AddressBook& book, ImportReport& report, ImportError& error,
+                     const VcardReading& reading = VcardReading(), bool cutLong = false);

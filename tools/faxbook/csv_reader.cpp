@@ -5,26 +5,26 @@ namespace {
 // Walks the text byte by byte and knows the line and character it is at.
 class CsvCursor {
 public:
-    explicit CsvCursor(const std::string& text) : text_(text)
+    explicit CsvCursor(TextWindow& text) : text_(&text)
     {
-        if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        if (text_->Has(2) && text_->At(0) == '\xEF' && text_->At(1) == '\xBB' && text_->At(2) == '\xBF')
             at_ = 3;
     }
-    bool done() const { return at_ >= text_.size(); }
-    char peek() const { return text_[at_]; }
-    bool peekIs(char c) const { return !done() && text_[at_] == c; }
+    bool done() const { return !text_->Has(at_); }
+    char peek() const { return text_->At(at_); }
+    bool peekIs(char c) const { return !done() && text_->At(at_) == c; }
     // A CR that is not the end of a line: the first of CR CR LF, or the CR of
     // CR LF (the LF ends the line).
     bool crBeforeLf() const
     {
-        return peekIs('\n') || (peekIs('\r') && at_ + 1 < text_.size() && text_[at_ + 1] == '\n');
+        return peekIs('\n') || (peekIs('\r') && text_->Has(at_ + 1) && text_->At(at_ + 1) == '\n');
     }
     std::size_t line() const { return line_; }
     std::size_t column() const { return column_; }
 
     char take()
     {
-        const char c = text_[at_++];
+        const char c = text_->At(at_++);
         if (c == '\n' || (c == '\r' && !crBeforeLf())) {
             ++line_;
             column_ = 1;
@@ -57,19 +57,25 @@ public:
     std::size_t spacesBeforeQuote() const
     {
         std::size_t at = at_;
-        while (at < text_.size() && text_[at] == ' ')
+        while (text_->Has(at) && text_->At(at) == ' ')
             ++at;
-        return at < text_.size() && text_[at] == '"' ? at - at_ : 0;
+        return text_->Has(at) && text_->At(at) == '"' ? at - at_ : 0;
     }
-    // The text from here to the end of the line, without the line end.
-    std::string restOfLine() const
+    // Whether the text from here to the end of the line, without the line
+    // end, is `line`.
+    bool restOfLineIs(std::string_view line) const
     {
-        const std::size_t end = text_.find_first_of("\r\n", at_);
-        return text_.substr(at_, end == std::string::npos ? std::string::npos : end - at_);
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (!text_->Has(at_ + i) || text_->At(at_ + i) != line[i])
+                return false;
+        const std::size_t end = at_ + line.size();
+        return !text_->Has(end) || text_->At(end) == '\r' || text_->At(end) == '\n';
     }
+    // The bytes before the cursor are no longer looked at.
+    void release() { text_->Release(at_); }
 
 private:
-    const std::string& text_;
+    TextWindow* text_;
     std::size_t at_ = 0;
     std::size_t line_ = 1;
     std::size_t column_ = 1;
@@ -122,12 +128,14 @@ bool ReadUnquoted(CsvCursor& cursor, char separator, CsvField& field, std::size_
     return true;
 }
 
-// The separator a "sep=X" line names, or 0 when `line` is no such line.
-char SeparatorOfSepLine(const std::string& line)
+// The separator a "sep=X" line at the cursor names, or 0 when the line is
+// no such line.
+char SeparatorOfSepLine(const CsvCursor& cursor)
 {
-    if (line.size() != 5 || line.compare(0, 4, "sep=") != 0)
-        return 0;
-    return IsCsvSeparator(line[4]) ? line[4] : 0;
+    for (const char separator : {',', ';', '\t'})
+        if (cursor.restOfLineIs(std::string("sep=") + separator))
+            return separator;
+    return 0;
 }
 
 // The separator that occurs most often outside quotes in the first record
@@ -161,10 +169,10 @@ bool IsCsvSeparator(char c)
     return c == ',' || c == ';' || c == '\t';
 }
 
-char DetectCsvSeparator(const std::string& text)
+char DetectCsvSeparator(TextWindow& text)
 {
     CsvCursor cursor(text);
-    const char named = SeparatorOfSepLine(cursor.restOfLine());
+    const char named = SeparatorOfSepLine(cursor);
     if (named != 0)
         return named;
     while (cursor.takeLineEnd()) {
@@ -172,22 +180,48 @@ char DetectCsvSeparator(const std::string& text)
     return CountedSeparator(cursor);
 }
 
-bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error, char separator,
-             const CsvLimits& limits, std::size_t* stoppedAt)
+char DetectCsvSeparator(const std::string& text)
 {
-    records.clear();
-    if (stoppedAt != nullptr)
-        *stoppedAt = 0;
+    TextWindow window(text);
+    return DetectCsvSeparator(window);
+}
+
+struct CsvReader::State {
+    explicit State(TextWindow& text) : cursor(text) {}
+    CsvCursor cursor;
+    char separator = ',';
+    CsvLimits limits;
+    std::size_t fieldsKept = 0, withText = 0, empty = 0, records = 0;
+    bool over = false;
+};
+
+CsvReader::CsvReader(TextWindow& text, char separator, const CsvLimits& limits)
+{
     if (separator == 0)
         separator = DetectCsvSeparator(text);
-    CsvCursor cursor(text);
+    state_.reset(new State(text));
+    state_->separator = separator;
+    state_->limits = limits;
     // Excel's "sep=;" first line names the separator; it is no record.
-    if (SeparatorOfSepLine(cursor.restOfLine()) != 0) {
+    CsvCursor& cursor = state_->cursor;
+    if (SeparatorOfSepLine(cursor) != 0) {
         while (!cursor.done() && !cursor.atLineEnd())
             cursor.take();
     }
-    std::size_t fieldsKept = 0, withText = 0, empty = 0;
+}
+
+CsvReader::~CsvReader() = default;
+
+CsvStep CsvReader::Next(CsvRecord& out, CsvError& error)
+{
+    State& state = *state_;
+    CsvCursor& cursor = state.cursor;
+    const char separator = state.separator;
+    const CsvLimits& limits = state.limits;
+    if (state.over)
+        return CsvStep::end;
     while (!cursor.done()) {
+        cursor.release();
         if (cursor.takeLineEnd())
             continue;  // an empty line
         CsvRecord record;
@@ -203,16 +237,19 @@ bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError&
             field.line = cursor.line();
             field.column = cursor.column();
             const std::size_t fieldIndex = record.fields.size() + 1;
-            if (fieldsKept + fieldIndex > limits.fields) {
+            if (state.fieldsKept + fieldIndex > limits.fields) {
                 error = {field.line, field.column, fieldIndex,
                          "the file holds more than " + std::to_string(limits.fields) +
                              " fields, more than faxbook reads"};
-                return false;
+                state.over = true;
+                return CsvStep::error;
             }
             const bool read = cursor.peekIs('"') ? ReadQuoted(cursor, separator, field, fieldIndex, error)
                                                  : ReadUnquoted(cursor, separator, field, fieldIndex, error);
-            if (!read)
-                return false;
+            if (!read) {
+                state.over = true;
+                return CsvStep::error;
+            }
             hasText = hasText || !field.text.empty();
             record.fields.push_back(std::move(field));
             if (cursor.peekIs(separator)) {
@@ -222,26 +259,52 @@ bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError&
             cursor.takeLineEnd();
             break;
         }
-        if (hasText || records.empty()) {
-            if (withText == limits.records) {
-                if (stoppedAt != nullptr)
-                    *stoppedAt = record.line;
-                return true;
+        if (hasText || state.records == 0) {
+            if (state.withText == limits.records) {
+                stoppedAt_ = record.line;
+                state.over = true;
+                return CsvStep::end;
             }
-            ++withText;
+            ++state.withText;
         } else {
             // Only the line of an empty record is of use: its fields go.
-            if (++empty > limits.emptyRecords) {
+            if (++state.empty > limits.emptyRecords) {
                 error = {record.line, 1, 1,
                          "the file holds more than " + std::to_string(limits.emptyRecords) +
                              " records whose fields are all empty, more than faxbook reads"};
-                return false;
+                state.over = true;
+                return CsvStep::error;
             }
             record.fields.clear();
             record.fields.shrink_to_fit();
         }
-        fieldsKept += record.fields.size();
+        state.fieldsKept += record.fields.size();
+        ++state.records;
+        out = std::move(record);
+        return CsvStep::record;
+    }
+    state.over = true;
+    return CsvStep::end;
+}
+
+bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error, char separator,
+             const CsvLimits& limits, std::size_t* stoppedAt)
+{
+    records.clear();
+    if (stoppedAt != nullptr)
+        *stoppedAt = 0;
+    TextWindow window(text);
+    CsvReader reader(window, separator, limits);
+    CsvRecord record;
+    for (;;) {
+        const CsvStep step = reader.Next(record, error);
+        if (step == CsvStep::error)
+            return false;
+        if (step == CsvStep::end)
+            break;
         records.push_back(std::move(record));
     }
+    if (stoppedAt != nullptr)
+        *stoppedAt = reader.stoppedAt();
     return true;
 }

@@ -9,8 +9,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tools/faxbook/text_window.h"
 
 struct CsvField {
     std::string text;       // without the surrounding quotes, "" as "
@@ -37,6 +40,7 @@ bool IsCsvSeparator(char c);
 // that occurs most often outside quotes in the first record; ',' on a tie or
 // when none occurs.
 char DetectCsvSeparator(const std::string& text);
+char DetectCsvSeparator(TextWindow& text);
 
 // How much ReadCsv keeps, counted as it reads, so that a hostile file cannot
 // make it hold more than a small multiple of what the limits allow.
@@ -57,3 +61,26 @@ struct CsvLimits {
 // unread (0 when every record was read).
 bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error, char separator = 0,
              const CsvLimits& limits = CsvLimits(), std::size_t* stoppedAt = nullptr);
+
+enum class CsvStep { record, end, error };
+
+// ReadCsv's reading one record at a time, releasing the text of each record
+// before it reads the next. Next gives `record` for a record, `end` at the
+// end of the text or at limits.records (then stoppedAt() is the line of the
+// first record left unread), `error` at the first malformed field or limit
+// passed; after `end` or `error` it gives `end`.
+class CsvReader {
+public:
+    CsvReader(TextWindow& text, char separator = 0, const CsvLimits& limits = CsvLimits());
+    ~CsvReader();
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
+
+    CsvStep Next(CsvRecord& record, CsvError& error);
+    std::size_t stoppedAt() const { return stoppedAt_; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::size_t stoppedAt_ = 0;
+};

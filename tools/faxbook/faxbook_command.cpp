@@ -14,6 +14,7 @@
 #include "tools/faxbook/csv_export.h"
 #include "tools/faxbook/csv_import.h"
 #include "tools/faxbook/csv_sources.h"
+#include "tools/faxbook/decoded_text.h"
 #include "tools/faxbook/file_io.h"
 #include "tools/faxbook/library_prefix.h"
 #include "tools/faxbook/record_check.h"
@@ -500,33 +501,48 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
                                "character");
 
     const std::string& source = options.files[0];
-    std::string bytes, text, error;
-    if (!ReadFileText(source, bytes, error)) {
+    std::string error;
+    std::ifstream in;
+    if (!OpenFileForReading(source, in, error)) {
         err << "faxbook: " << error << "\n";
         return kExitFiles;
     }
-    CsvDecodeError decodeError;
-    CsvEncoding used = CsvEncoding::automatic;
-    if (!DecodeCsvBytes(bytes, options.encoding.value_or(TextEncoding()), text, decodeError, &used)) {
-        err << "faxbook: " << source << ": " << DescribeCsvDecodeError(decodeError) << "\n"
+    // The file is read and decoded piece by piece as the import takes its
+    // records; a decoding error anywhere in it is the error.
+    DecodedText decoded(in, options.encoding.value_or(TextEncoding()));
+    TextWindow text([&decoded](std::string& piece) { return decoded.Next(piece); });
+    const auto Unreadable = [&]() {
+        if (decoded.ReadFailed()) {
+            err << "faxbook: " << source << ": cannot be read\n";
+            return kExitFiles;
+        }
+        err << "faxbook: " << source << ": " << DescribeCsvDecodeError(decoded.Error()) << "\n"
             << "faxbook: nothing written\n";
         return kExitBadInput;
+    };
+    const bool vcard = !decoded.DecodingFailed() && (options.format ? options.format->cards : LooksLikeVcard(text));
+    if (decoded.DecodingFailed() || decoded.ReadFailed())
+        return Unreadable();
+    if (vcard && !options.columnMap.empty()) {
+        if (!decoded.Finish())
+            return Unreadable();
+        return UsageError(err, "--map maps the columns of a CSV file, and " + source + " is a vCard file");
     }
+    const CsvEncoding used = decoded.Used();
+    const auto ImportText = [&](TextWindow& from, CsvEncoding encoding, const std::string& charset,
+                                AddressBook& into, ImportReport& intoReport, ImportError& intoError) {
+        return vcard ? ImportVcardBook(from, options.strict, into, intoReport, intoError,
+                                       VcardCharsets(encoding, charset), options.cutLong)
+                     : ImportCsvBook(from, options.strict, into, intoReport, intoError, options.separator,
+                                     options.format, options.columnMap, options.cutLong);
+    };
     AddressBook book;
     ImportReport report;
     ImportError importError;
-    const bool vcard = options.format ? options.format->cards : LooksLikeVcard(text);
-    if (vcard && !options.columnMap.empty())
-        return UsageError(err, "--map maps the columns of a CSV file, and " + source + " is a vCard file");
-    const auto ImportText = [&](const std::string& decoded, CsvEncoding encoding, const std::string& charset,
-                                AddressBook& into, ImportReport& intoReport, ImportError& intoError) {
-        return vcard ? ImportVcardBook(decoded, options.strict, into, intoReport, intoError,
-                                       VcardCharsets(encoding, charset), options.cutLong)
-                     : ImportCsvBook(decoded, options.strict, into, intoReport, intoError, options.separator,
-                                     options.format, options.columnMap, options.cutLong);
-    };
     const bool imported =
         ImportText(text, used, options.encoding ? options.encoding->name : std::string(), book, report, importError);
+    if (!decoded.Finish())
+        return Unreadable();
     if (!report.unusedColumns.empty())
         err << "faxbook: " << source << ": note: " << UnusedColumnsNote(report) << "\n";
     for (const ImportError& warning : report.warnings)
@@ -536,15 +552,25 @@ int Import(const Options& options, std::ostream& out, std::ostream& err)
         std::string advice;
         if (used == CsvEncoding::automatic && IsNotUtf8Error(importError)) {
             // Windows-1252 is named only when the import with it gets past
-            // every encoding error.
-            std::string retried;
-            AddressBook ignoredBook;
-            ImportReport ignoredReport;
-            ImportError retriedError;
-            const bool reads = DecodeCsvBytes(bytes, CsvEncoding::windows1252, retried, decodeError) &&
-                               (ImportText(retried, CsvEncoding::windows1252, "", ignoredBook, ignoredReport,
-                                           retriedError) ||
-                                !IsEncodingError(retriedError));
+            // every encoding error: the file is read again from its start.
+            std::ifstream again;
+            bool reads = false;
+            if (OpenFileForReading(source, again, error)) {
+                DecodedText retried(again, TextEncoding{CsvEncoding::windows1252, std::string()});
+                TextWindow retriedText([&retried](std::string& piece) { return retried.Next(piece); });
+                AddressBook ignoredBook;
+                ImportReport ignoredReport;
+                ImportError retriedError;
+                const bool retriedOk = ImportText(retriedText, CsvEncoding::windows1252, "", ignoredBook,
+                                                  ignoredReport, retriedError) ||
+                                       !IsEncodingError(retriedError);
+                reads = retried.Finish() && retriedOk;
+            }
+            std::ifstream bytes;
+            if (!OpenFileForReading(source, bytes, error)) {
+                err << "faxbook: " << error << "\n";
+                return kExitFiles;
+            }
             advice = NotUtf8Advice(bytes, reads);
         }
         if (!advice.empty())

@@ -16,18 +16,26 @@ fs::path PathOf(const std::string& utf8)
 
 } // namespace
 
-bool ReadFileBytes(const std::string& path, Bytes& bytes, std::string& error)
+bool OpenFileForReading(const std::string& path, std::ifstream& in, std::string& error)
 {
     std::error_code code;
     if (fs::is_directory(PathOf(path), code)) {
         error = path + ": is a folder";
         return false;
     }
-    std::ifstream in(PathOf(path), std::ios::binary);
+    in.open(PathOf(path), std::ios::binary);
     if (!in) {
         error = path + ": cannot be opened for reading";
         return false;
     }
+    return true;
+}
+
+bool ReadFileBytes(const std::string& path, Bytes& bytes, std::string& error)
+{
+    std::ifstream in;
+    if (!OpenFileForReading(path, in, error))
+        return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
         error = path + ": cannot be read";

@@ -1,6 +1,7 @@
 // Whole files in and out, with UTF-8 paths on every platform.
 #pragma once
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@ using Bytes = std::vector<std::uint8_t>;
 // The whole file; false with a reason when it cannot be read.
 bool ReadFileBytes(const std::string& path, Bytes& bytes, std::string& error);
 bool ReadFileText(const std::string& path, std::string& text, std::string& error);
+
+// Opens the file for reading as it comes (binary); false with the reason
+// ReadFileBytes gives when it cannot be opened.
+bool OpenFileForReading(const std::string& path, std::ifstream& in, std::string& error);
 
 struct OutputFile {
     std::string path;

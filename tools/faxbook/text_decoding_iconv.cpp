@@ -47,36 +47,78 @@ bool PlatformConvertsCharset(const std::string& name)
     return true;
 }
 
-bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::string& utf8, PlatformDecodeStop& stop)
+struct PlatformDecoder::State {
+    iconv_t converter = reinterpret_cast<iconv_t>(-1);
+    std::string carried;    // the start of a character the last piece ended inside
+    std::size_t taken = 0;  // bytes converted before `carried`
+};
+
+PlatformDecoder::PlatformDecoder() : state_(new State) {}
+
+PlatformDecoder::~PlatformDecoder()
 {
-    utf8.clear();
+    if (state_->converter != reinterpret_cast<iconv_t>(-1))
+        iconv_close(state_->converter);
+}
+
+bool PlatformDecoder::Open(const std::string& name)
+{
+    if (state_->converter != reinterpret_cast<iconv_t>(-1))
+        iconv_close(state_->converter);
+    *state_ = State();
+    state_->converter = ::Open(name);
+    return state_->converter != reinterpret_cast<iconv_t>(-1);
+}
+
+bool PlatformDecoder::Decode(std::string_view piece, bool last, std::string& utf8, PlatformDecodeStop& stop)
+{
     stop = PlatformDecodeStop();
-    const iconv_t converter = Open(name);
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    State& state = *state_;
+    if (state.converter == reinterpret_cast<iconv_t>(-1))
         return false;
+    std::string bytes = std::move(state.carried);
+    bytes.append(piece.begin(), piece.end());
+    state.carried.clear();
     // iconv takes a non-const input pointer but does not write through it.
-    char* in = const_cast<char*>(bytes.data());
+    char* in = bytes.empty() ? nullptr : &bytes[0];
     std::size_t inLeft = bytes.size();
     char buffer[4096];
-    bool ok = true;
     for (;;) {
         char* out = buffer;
         std::size_t outLeft = sizeof buffer;
-        const std::size_t result = inLeft == 0 ? iconv(converter, nullptr, nullptr, &out, &outLeft)
-                                               : iconv(converter, &in, &inLeft, &out, &outLeft);
+        const bool flush = inLeft == 0 && last;
+        if (inLeft == 0 && !last)
+            break;
+        const std::size_t result = flush ? iconv(state.converter, nullptr, nullptr, &out, &outLeft)
+                                         : iconv(state.converter, &in, &inLeft, &out, &outLeft);
         const int failure = result == static_cast<std::size_t>(-1) ? errno : 0;
         utf8.append(buffer, static_cast<std::size_t>(out - buffer));
         if (failure == E2BIG)
             continue;
+        if (failure == EINVAL && !last) {
+            // The piece ends inside a character: the next piece finishes it.
+            state.carried.assign(in, inLeft);
+            state.taken += bytes.size() - inLeft;
+            return true;
+        }
         if (failure != 0) {
             // EILSEQ: no character here; EINVAL: the bytes end inside one.
-            ok = false;
-            stop = {bytes.size() - inLeft, failure == EINVAL};
-            break;
+            const std::size_t at = bytes.size() - inLeft;
+            stop = {state.taken + at, failure == EINVAL,
+                    at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : static_cast<unsigned char>(0)};
+            return false;
         }
-        if (inLeft == 0 && out == buffer)
+        if (flush && out == buffer)
             break;
     }
-    iconv_close(converter);
-    return ok;
+    state.taken += bytes.size();
+    return true;
+}
+
+bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::string& utf8, PlatformDecodeStop& stop)
+{
+    utf8.clear();
+    stop = PlatformDecodeStop();
+    PlatformDecoder decoder;
+    return decoder.Open(name) && decoder.Decode(bytes, true, utf8, stop);
 }

@@ -95,31 +95,81 @@ bool PlatformConvertsCharset(const std::string& name)
     return CodePageOf(name) != 0;
 }
 
-bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::string& utf8, PlatformDecodeStop& stop)
+struct PlatformDecoder::State {
+    UINT codePage = 0;
+    bool doubleBytes = false;  // the code page has characters of two bytes
+    std::string carried;       // a lead byte the last piece ended with
+    std::size_t taken = 0;     // bytes converted before `carried`
+};
+
+PlatformDecoder::PlatformDecoder() : state_(new State) {}
+
+PlatformDecoder::~PlatformDecoder() = default;
+
+bool PlatformDecoder::Open(const std::string& name)
 {
-    utf8.clear();
+    *state_ = State();
+    state_->codePage = CodePageOf(name);
+    CPINFO info;
+    state_->doubleBytes = state_->codePage != 0 && GetCPInfo(state_->codePage, &info) && info.MaxCharSize == 2;
+    return state_->codePage != 0;
+}
+
+bool PlatformDecoder::Decode(std::string_view piece, bool last, std::string& utf8, PlatformDecodeStop& stop)
+{
     stop = PlatformDecodeStop();
-    const UINT codePage = CodePageOf(name);
-    if (codePage == 0 || bytes.size() > static_cast<std::size_t>(INT_MAX))
+    State& state = *state_;
+    if (state.codePage == 0)
         return false;
+    std::string bytes = std::move(state.carried);
+    bytes.append(piece.begin(), piece.end());
+    state.carried.clear();
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+        return false;
+    // Where the last whole character ends: a lead byte at the end waits for
+    // the next piece.
+    std::size_t whole = bytes.size();
+    if (state.doubleBytes) {
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const std::size_t length = IsDBCSLeadByteEx(state.codePage, static_cast<BYTE>(bytes[at])) ? 2 : 1;
+            if (at + length > bytes.size())
+                break;
+            at += length;
+        }
+        whole = at;
+    }
     std::u16string units;
-    if (Convert(codePage, bytes.data(), static_cast<int>(bytes.size()), units)) {
-        utf8 = Utf8FromUtf16(units);
+    if (Convert(state.codePage, bytes.data(), static_cast<int>(whole), units)) {
+        utf8 += Utf8FromUtf16(units);
+        if (whole < bytes.size() && last) {
+            stop = {state.taken + whole, true, 0};
+            return false;
+        }
+        state.carried = bytes.substr(whole);
+        state.taken += whole;
         return true;
     }
     // Where it failed: the first character (one byte, or a lead byte and the
     // next) that does not convert on its own.
     std::size_t at = 0;
-    while (at < bytes.size()) {
-        const std::size_t length = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[at])) ? 2 : 1;
-        if (at + length > bytes.size()) {
-            stop.cut = true;
-            break;
-        }
-        if (!Convert(codePage, bytes.data() + at, static_cast<int>(length), units))
+    while (at < whole) {
+        const std::size_t length =
+            state.doubleBytes && IsDBCSLeadByteEx(state.codePage, static_cast<BYTE>(bytes[at])) ? 2 : 1;
+        if (!Convert(state.codePage, bytes.data() + at, static_cast<int>(length), units))
             break;
         at += length;
     }
-    stop.offset = at;
+    if (Convert(state.codePage, bytes.data(), static_cast<int>(at), units))
+        utf8 += Utf8FromUtf16(units);
+    stop = {state.taken + at, false, at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : static_cast<unsigned char>(0)};
     return false;
+}
+
+bool DecodeWithPlatform(std::string_view bytes, const std::string& name, std::string& utf8, PlatformDecodeStop& stop)
+{
+    utf8.clear();
+    stop = PlatformDecodeStop();
+    PlatformDecoder decoder;
+    return decoder.Open(name) && decoder.Decode(bytes, true, utf8, stop);
 }

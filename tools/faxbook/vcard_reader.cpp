@@ -12,48 +12,52 @@ namespace {
 
 // The lines of a text, one at a time: CR CR LF (as iOS writes it), CR LF,
 // LF and CR each end one line, and lines are numbered as an editor numbers
-// them. A line is a view of the text.
+// them. A line's bytes are handed on as they are read and then released.
 class Lines {
 public:
-    explicit Lines(std::string_view text) : text_(text) {}
+    explicit Lines(TextWindow& text, std::size_t from) : text_(&text), at_(from) {}
 
-    // The next line without taking it; false at the end of the text.
-    bool Peek(std::string_view& line, std::size_t& number)
+    // Whether a line follows, its first byte and whether it is empty,
+    // without taking it.
+    bool Peek(char& first, bool& empty, std::size_t& number) const
     {
-        if (!pending_) {
-            if (at_ >= text_.size())
-                return false;
-            std::size_t end = at_;
-            while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n')
-                ++end;
-            line_ = text_.substr(at_, end - at_);
-            next_ = end;
-            if (next_ < text_.size() && text_[next_] == '\r') {
-                if (next_ + 2 < text_.size() && text_[next_ + 1] == '\r' && text_[next_ + 2] == '\n')
-                    next_ += 2;
-                else if (next_ + 1 < text_.size() && text_[next_ + 1] == '\n')
-                    ++next_;
-            }
-            if (next_ < text_.size())
-                ++next_;  // the line end's last byte
-            pending_ = true;
-        }
-        line = line_;
+        if (!text_->Has(at_))
+            return false;
+        first = text_->At(at_);
+        empty = first == '\r' || first == '\n';
         number = number_;
         return true;
     }
-    void Skip()
+    // Takes the next line: its bytes after the first `drop` go to `into`.
+    template <typename Into>
+    void Take(std::size_t drop, Into& into)
     {
-        pending_ = false;
-        at_ = next_;
+        std::size_t at = at_ + drop, from = at;
+        while (text_->Has(at) && text_->At(at) != '\r' && text_->At(at) != '\n') {
+            if (++at - from >= 65536) {
+                into.Append(text_->Slice(from, at));
+                text_->Release(at);
+                from = at;
+            }
+        }
+        into.Append(text_->Slice(from, at));
+        std::size_t next = at;
+        if (text_->Has(next) && text_->At(next) == '\r') {
+            if (text_->Has(next + 2) && text_->At(next + 1) == '\r' && text_->At(next + 2) == '\n')
+                next += 2;
+            else if (text_->Has(next + 1) && text_->At(next + 1) == '\n')
+                ++next;
+        }
+        if (text_->Has(next))
+            ++next;  // the line end's last byte
+        at_ = next;
         ++number_;
+        text_->Release(at_);
     }
 
 private:
-    std::string_view text_;
-    std::size_t at_ = 0, next_ = 0, number_ = 1;
-    bool pending_ = false;
-    std::string_view line_;
+    TextWindow* text_;
+    std::size_t at_ = 0, number_ = 1;
 };
 
 // A property: its name (upper case, without group), types (lower case),
@@ -68,22 +72,34 @@ struct Property {
 };
 
 // Splits at `separator` outside double quotes.
-std::vector<std::string> SplitOutsideQuotes(const std::string& text, char separator)
+std::vector<std::string_view> SplitOutsideQuotes(std::string_view text, char separator)
 {
-    std::vector<std::string> parts(1);
+    std::vector<std::string_view> parts;
     bool quoted = false;
-    for (const char c : text) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '"')
             quoted = !quoted;
-        if (c == separator && !quoted)
-            parts.emplace_back();
-        else
-            parts.back() += c;
+        if (c == separator && !quoted) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
     }
+    parts.push_back(text.substr(start));
     return parts;
 }
 
-std::string Unquoted(const std::string& text)
+// The text without spaces and tabs at either end.
+std::string_view TrimmedView(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::string_view();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string Unquoted(std::string_view text)
 {
     std::string out;
     for (const char c : text)
@@ -95,8 +111,8 @@ std::string Unquoted(const std::string& text)
 Property ParseProperty(const std::string& line, std::size_t colon)
 {
     Property property;
-    const std::vector<std::string> head = SplitOutsideQuotes(line.substr(0, colon), ';');
-    std::string name = Trimmed(head[0]);
+    const std::vector<std::string_view> head = SplitOutsideQuotes(std::string_view(line).substr(0, colon), ';');
+    std::string name = Trimmed(std::string(head[0]));
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos)
         name = name.substr(dot + 1);
@@ -105,10 +121,13 @@ Property ParseProperty(const std::string& line, std::size_t colon)
             c = static_cast<char>(c - 'a' + 'A');
     property.name = name;
     for (std::size_t i = 1; i < head.size(); ++i) {
-        const std::string parameter = Trimmed(head[i]);
+        const std::string_view parameter = TrimmedView(head[i]);
         const std::size_t equals = parameter.find('=');
-        const std::string key = Lowered(Trimmed(parameter.substr(0, equals)));
-        const std::string value = equals == std::string::npos ? key : Lowered(Unquoted(parameter.substr(equals + 1)));
+        const std::string key = Lowered(Trimmed(std::string(parameter.substr(0, equals))));
+        // Only the values of the parameters read are copied.
+        const bool read = equals == std::string::npos || key == "encoding" || key == "type";
+        const std::string value =
+            equals == std::string::npos ? key : read ? Lowered(Unquoted(parameter.substr(equals + 1))) : std::string();
         if (equals == std::string::npos || key == "encoding") {
             if (value == "quoted-printable")
                 property.quotedPrintable = true;
@@ -117,8 +136,8 @@ Property ParseProperty(const std::string& line, std::size_t colon)
             else if (equals == std::string::npos)
                 property.types.push_back(value);
         } else if (key == "type") {
-            for (const std::string& type : SplitOutsideQuotes(value, ','))
-                property.types.push_back(Trimmed(type));
+            for (const std::string_view type : SplitOutsideQuotes(value, ','))
+                property.types.push_back(std::string(TrimmedView(type)));
         } else if (key == "charset") {
             property.charset = Trimmed(Unquoted(parameter.substr(equals + 1)));
         }
@@ -387,54 +406,134 @@ private:
     std::vector<std::string> sources_ = {"FN", "ORG", "ORG", "TEL", "TEL", "EMAIL", "ADR", "CATEGORIES"};
 };
 
-bool IsBlank(const std::string& text)
+// Whether a property of this name (upper case, without group) gives a card
+// anything or shapes the reading.
+bool IsReadProperty(const std::string& name)
 {
-    return text.find_first_not_of(" \t") == std::string::npos;
+    static const char* const kRead[] = {"BEGIN", "END", "VERSION", "FN", "N", "ORG", "TEL", "EMAIL", "ADR",
+                                        "CATEGORIES"};
+    for (const char* read : kRead)
+        if (name == read)
+            return true;
+    return false;
+}
+
+// The property name of a line's head (up to its first ";" or ":"): trimmed,
+// without its group, in upper case.
+std::string PropertyName(const std::string& head)
+{
+    std::string name = Trimmed(head);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name = name.substr(dot + 1);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return name;
 }
 
 // One property's line, unfolded as the lines come: it knows where its ":"
 // is and whether its value is quoted-printable once it has seen them, so
 // that each byte is looked at once however many lines it is folded into.
+// A line of a property that no card reads keeps only its start (for the
+// warnings that show it): its length, its ":" and its last byte are known.
 class LogicalLine {
 public:
-    void Start(std::string_view first)
+    // The bytes kept of a line that no card reads.
+    static constexpr std::size_t kKept = 256;
+
+    void Start()
     {
-        text_.assign(first.begin(), first.end());
-        scanned_ = 0;
+        text_.clear();
+        length_ = 0;
         quoted_ = false;
         colon_ = std::string::npos;
+        nameEnd_ = std::string::npos;
         quotedPrintable_ = false;
+        matched_ = 0;
+        blank_ = true;
+        unread_ = false;
+        equals_ = 0;
     }
-    void Append(std::string_view more) { text_.append(more.begin(), more.end()); }
-    void DropLast() { text_.pop_back(); }
+    void Append(std::string_view more)
+    {
+        if (more.empty())
+            return;
+        const std::size_t start = length_;
+        if (!unread_)
+            text_.append(more.begin(), more.end());
+        else if (text_.size() < kKept)
+            text_.append(more.substr(0, kKept - text_.size()));
+        length_ += more.size();
+        const std::size_t other = more.find_last_not_of('=');
+        equals_ = other == std::string_view::npos ? equals_ + more.size() : more.size() - other - 1;
+        for (std::size_t i = 0; i < more.size() && colon_ == std::string::npos; ++i)
+            Scan(more[i], start + i);
+        if (blank_)
+            blank_ = more.find_first_not_of(" \t") == std::string_view::npos;
+    }
+    // Drops the last byte, an "=" after the ":".
+    void DropLast()
+    {
+        if (text_.size() == length_)
+            text_.pop_back();
+        --length_;
+        --equals_;
+    }
+    // The line, or its start when no card reads its property.
     const std::string& text() const { return text_; }
+    // True when the line holds only spaces and tabs.
+    bool Blank() const { return blank_; }
+    // True when the line is the property of a name no card reads.
+    bool Unread() const { return unread_; }
 
     // The place of the ":" that ends the name and parameters, outside
     // quotes; npos when there is none yet.
-    std::size_t Colon()
-    {
-        for (; colon_ == std::string::npos && scanned_ < text_.size(); ++scanned_) {
-            if (text_[scanned_] == '"') {
-                quoted_ = !quoted_;
-            } else if (text_[scanned_] == ':' && !quoted_) {
-                colon_ = scanned_;
-                quotedPrintable_ = Lowered(text_.substr(0, colon_)).find("quoted-printable") != std::string::npos;
-            }
-        }
-        return colon_;
-    }
+    std::size_t Colon() const { return colon_; }
     // A quoted-printable value ending in "=": a soft line break.
-    bool EndsInSoftBreak()
+    bool EndsInSoftBreak() const
     {
-        return Colon() != std::string::npos && quotedPrintable_ && text_.size() > colon_ + 1 && text_.back() == '=';
+        return colon_ != std::string::npos && quotedPrintable_ && length_ > colon_ + 1 && equals_ > 0;
     }
 
 private:
+    void Scan(char c, std::size_t at)
+    {
+        if (c == '"') {
+            quoted_ = !quoted_;
+        } else if (!quoted_ && (c == ':' || c == ';') && nameEnd_ == std::string::npos) {
+            nameEnd_ = at;
+            if (!IsReadProperty(PropertyName(text_.substr(0, at)))) {
+                unread_ = true;
+                if (text_.size() > kKept)
+                    text_.resize(kKept);
+            }
+        }
+        if (!quoted_ && c == ':') {
+            colon_ = at;
+            return;
+        }
+        // "quoted-printable" in the name and parameters, in any letter case
+        // (its first letter appears once in it).
+        static const char kMark[] = "quoted-printable";
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        matched_ = lower == kMark[matched_] ? matched_ + 1 : lower == kMark[0] ? 1 : 0;
+        if (matched_ == sizeof kMark - 1) {
+            quotedPrintable_ = true;
+            matched_ = 0;
+        }
+    }
+
     std::string text_;
-    std::size_t scanned_ = 0;
+    std::size_t length_ = 0;
     bool quoted_ = false;
     std::size_t colon_ = std::string::npos;
+    std::size_t nameEnd_ = std::string::npos;
     bool quotedPrintable_ = false;
+    std::size_t matched_ = 0;
+    bool blank_ = true;
+    bool unread_ = false;
+    std::size_t equals_ = 0;  // the "=" at the line's end
 };
 
 // At most this many lines skipped are named one by one; the rest are counted
@@ -459,104 +558,154 @@ std::string Shown(const std::string& text)
 
 } // namespace
 
-bool LooksLikeVcard(const std::string& text)
+bool LooksLikeVcard(TextWindow& text)
 {
-    std::size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    at = text.find_first_not_of(" \t\r\n", at);
-    return at != std::string::npos && Lowered(text.substr(at, 11)) == "begin:vcard";
+    std::size_t at = text.Has(2) && text.At(0) == '\xEF' && text.At(1) == '\xBB' && text.At(2) == '\xBF' ? 3 : 0;
+    while (text.Has(at) && (text.At(at) == ' ' || text.At(at) == '\t' || text.At(at) == '\r' || text.At(at) == '\n'))
+        ++at;
+    return text.Has(at) && Lowered(std::string(text.Slice(at, at + 11))) == "begin:vcard";
 }
 
-bool ReadVcards(const std::string& text, const VcardReading& reading, VcardBook& book, VcardError& error)
+bool LooksLikeVcard(const std::string& text)
 {
-    book = VcardBook();
-    std::string_view rest = text;
-    if (rest.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        rest.remove_prefix(3);
-    Lines lines(rest);
+    TextWindow window(text);
+    return LooksLikeVcard(window);
+}
+
+struct VcardReader::State {
+    State(TextWindow& text, std::size_t from, const VcardReading& reading) : lines(text, from), reading(reading) {}
+    Lines lines;
+    VcardReading reading;
     std::vector<Card> open;  // the card being read, when any
     bool version21 = false;
     bool seenCard = false;
+    bool over = false;
     std::size_t skipped = 0;
-    const auto Skip = [&](std::size_t line, const std::string& message) {
-        if (++skipped <= kNamedSkips)
-            book.warnings.push_back({line, message});
-    };
-    LogicalLine logical;
-    std::string_view physical;
+    std::size_t cards = 0;
     std::size_t number = 0;
-    while (lines.Peek(physical, number)) {
-        lines.Skip();
-        logical.Start(physical);
+    LogicalLine logical;
+};
+
+VcardReader::VcardReader(TextWindow& text, const VcardReading& reading)
+{
+    const bool mark = text.Has(2) && text.At(0) == '\xEF' && text.At(1) == '\xBB' && text.At(2) == '\xBF';
+    state_.reset(new State(text, mark ? 3 : 0, reading));
+}
+
+VcardReader::~VcardReader() = default;
+
+VcardStep VcardReader::Next(VcardRow& row, VcardError& error)
+{
+    State& state = *state_;
+    if (state.over)
+        return VcardStep::end;
+    const auto Skip = [&](std::size_t line, const std::string& message) {
+        if (++state.skipped <= kNamedSkips)
+            warnings_.push_back({line, message});
+    };
+    const auto Fail = [&](VcardError failure) {
+        error = std::move(failure);
+        state.over = true;
+        return VcardStep::error;
+    };
+    Lines& lines = state.lines;
+    LogicalLine& logical = state.logical;
+    std::vector<Card>& open = state.open;
+    std::size_t& number = state.number;
+    char first = 0;
+    bool empty = false;
+    while (lines.Peek(first, empty, number)) {
+        logical.Start();
+        lines.Take(0, logical);
         // Unfolding, on the bytes: 2.1's quoted-printable soft breaks (the
         // "=" goes; the next line is value, a space at its start too, as
         // quoted-printable and 2.1's folding both keep it), then lines that
         // start with a space or tab (3.0 and 4.0 drop that one character).
-        std::string_view next;
         std::size_t nextNumber = 0;
-        while (lines.Peek(next, nextNumber)) {
+        while (lines.Peek(first, empty, nextNumber)) {
             if (logical.EndsInSoftBreak()) {
                 logical.DropLast();
-                logical.Append(next);
-            } else if (!next.empty() && (next[0] == ' ' || next[0] == '\t')) {
-                logical.Append(version21 ? next : next.substr(1));
+                lines.Take(0, logical);
+            } else if (!empty && (first == ' ' || first == '\t')) {
+                lines.Take(state.version21 ? 0 : 1, logical);
             } else {
                 break;
             }
-            lines.Skip();
         }
         const std::string& line = logical.text();
-        if (IsBlank(line))
+        if (logical.Blank())
             continue;
         const std::size_t colon = logical.Colon();
-        if (open.empty() && !seenCard && (colon == std::string::npos ||
-                                          Lowered(Trimmed(line.substr(0, colon))) != "begin" ||
-                                          Lowered(Trimmed(line.substr(colon + 1))) != "vcard")) {
+        if (open.empty() && !state.seenCard && (colon == std::string::npos ||
+                                                Lowered(Trimmed(line.substr(0, colon))) != "begin" ||
+                                                Lowered(Trimmed(line.substr(colon + 1))) != "vcard")) {
             Skip(number, "skipped before the first BEGIN:VCARD: " + Shown(line));
             continue;
         }
         if (colon == std::string::npos) {
-            if (open.empty()) {
-                error = {number, "text outside a card (BEGIN:VCARD ... END:VCARD)", ""};
-                return false;
-            }
+            if (open.empty())
+                return Fail({number, "text outside a card (BEGIN:VCARD ... END:VCARD)", ""});
             Skip(number, "not a property (no \":\"), skipped: " + Shown(line));
+            continue;
+        }
+        if (logical.Unread()) {
+            // Neither a card's start or end nor anything a card takes.
+            if (open.empty())
+                return Fail({number, "text outside a card (BEGIN:VCARD ... END:VCARD)", ""});
             continue;
         }
         const Property property = ParseProperty(line, colon);
         const std::string value = Lowered(Trimmed(property.value));
         if (property.name == "BEGIN" && value == "vcard") {
-            if (!open.empty()) {
-                error = {open[0].Row().record.line, "the card has no END:VCARD before the next BEGIN:VCARD", ""};
-                return false;
-            }
-            if (book.rows.size() == reading.cards) {
-                book.stoppedAt = number;
+            if (!open.empty())
+                return Fail({open[0].Row().record.line, "the card has no END:VCARD before the next BEGIN:VCARD", ""});
+            if (state.cards == state.reading.cards) {
+                stoppedAt_ = number;
                 break;
             }
-            open.emplace_back(number, reading);
-            seenCard = true;
-            version21 = false;
+            open.emplace_back(number, state.reading);
+            state.seenCard = true;
+            state.version21 = false;
             continue;
         }
-        if (open.empty()) {
-            error = {number, "text outside a card (BEGIN:VCARD ... END:VCARD)", ""};
-            return false;
-        }
+        if (open.empty())
+            return Fail({number, "text outside a card (BEGIN:VCARD ... END:VCARD)", ""});
         if (property.name == "END" && value == "vcard") {
-            book.rows.push_back(open[0].Row());
+            row = open[0].Row();
             open.clear();
-            continue;
+            ++state.cards;
+            return VcardStep::card;
         }
         if (property.name == "VERSION")
-            version21 = Trimmed(property.value) == "2.1";
-        if (!open[0].Add(property, number, error))
+            state.version21 = Trimmed(property.value) == "2.1";
+        if (!open[0].Add(property, number, error)) {
+            state.over = true;
+            return VcardStep::error;
+        }
+    }
+    state.over = true;
+    if (!open.empty())
+        return Fail({open[0].Row().record.line, "the card has no END:VCARD", ""});
+    if (state.skipped > kNamedSkips)
+        warnings_.push_back({number, std::to_string(state.skipped - kNamedSkips) + " more lines skipped"});
+    return VcardStep::end;
+}
+
+bool ReadVcards(const std::string& text, const VcardReading& reading, VcardBook& book, VcardError& error)
+{
+    book = VcardBook();
+    TextWindow window(text);
+    VcardReader reader(window, reading);
+    VcardRow row;
+    for (;;) {
+        const VcardStep step = reader.Next(row, error);
+        if (step == VcardStep::error)
             return false;
+        if (step == VcardStep::end)
+            break;
+        book.rows.push_back(std::move(row));
     }
-    if (!open.empty()) {
-        error = {open[0].Row().record.line, "the card has no END:VCARD", ""};
-        return false;
-    }
-    if (skipped > kNamedSkips)
-        book.warnings.push_back({number, std::to_string(skipped - kNamedSkips) + " more lines skipped"});
+    book.warnings = reader.warnings();
+    book.stoppedAt = reader.stoppedAt();
     return true;
 }

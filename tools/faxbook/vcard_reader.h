@@ -37,6 +37,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@
 // True when the text starts, after an optional UTF-8 byte order mark and
 // blank lines, with BEGIN:VCARD (letter case ignored).
 bool LooksLikeVcard(const std::string& text);
+bool LooksLikeVcard(TextWindow& text);
 
 // The fields a reader joined from several components itself (a name from N,
 // an address from ADR), and in each the byte offsets where every later
@@ -97,3 +99,29 @@ struct VcardBook {
 // a value a card takes that is not text in its character set (or names a
 // character set this system does not convert).
 bool ReadVcards(const std::string& text, const VcardReading& reading, VcardBook& book, VcardError& error);
+
+enum class VcardStep { card, end, error };
+
+// ReadVcards' reading one card at a time, releasing the text of each line
+// once it is read. Next gives `card` for a card, `end` at the end of the text
+// or at reading.cards (then stoppedAt() is the line of the first card left
+// unread), `error` at the first card that cannot be read; after `end` or
+// `error` it gives `end`. The lines skipped are in warnings() as they come,
+// and how many more at the end.
+class VcardReader {
+public:
+    VcardReader(TextWindow& text, const VcardReading& reading);
+    ~VcardReader();
+    VcardReader(const VcardReader&) = delete;
+    VcardReader& operator=(const VcardReader&) = delete;
+
+    VcardStep Next(VcardRow& row, VcardError& error);
+    const std::vector<VcardWarning>& warnings() const { return warnings_; }
+    std::size_t stoppedAt() const { return stoppedAt_; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::vector<VcardWarning> warnings_;
+    std::size_t stoppedAt_ = 0;
+};

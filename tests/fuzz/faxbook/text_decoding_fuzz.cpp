@@ -11,6 +11,7 @@
 #include "tests/fuzz/fuzz_check.h"
 #include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_encoding.h"
+#include "tools/faxbook/decoded_text.h"
 
 namespace {
 

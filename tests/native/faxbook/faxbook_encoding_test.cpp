@@ -11,6 +11,7 @@
 #include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_encoding.h"
 #include "tools/faxbook/csv_reader.h"
+#include "tools/faxbook/decoded_text.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "tools/common/utf_text.h"
 #include "tools/faxbook/csv_encoding.h"
 #include "tools/faxbook/csv_reader.h"
+#include "tools/faxbook/decoded_text.h"
 #include "tools/faxbook/vcard_reader.h"
 
 namespace {
