@@ -6,6 +6,8 @@
 #include "faxsheet/base/address_records.h"
 #include "faxsheet/base/list_view_rows.h"
 
+struct SheetContext;
+
 // Row identifiers: users are their slot, typed destinations 5000 + slot,
 // groups (and their member rows) 6000 + slot. The class is identifier / 1000.
 constexpr int kTypedIdentifierBase = 5000;
@@ -17,6 +19,14 @@ void SetUpListView(HWND list, HINSTANCE instance);
 // Rows of users (name, company, fax number; the key too when `withKey`).
 int InsertUserRow(HWND list, const UserRecord& user, int image, int identifier, bool withKey);
 int InsertGroupRow(HWND list, const GroupRecord& group, int image, int identifier);
+// The text that a user's or group's row of the list `listId` shows in
+// `column`, from the record of its slot, as InsertUserRow and InsertGroupRow
+// wrote it; `row` holds the row's identifier and image (ReadRow). False for
+// the rows and columns no record answers for (member rows, typed
+// destinations, the key column, a slot past the records), whose text is in
+// the list only.
+bool RecordRowText(const SheetContext& context, int listId, const LVITEMW& row, int column,
+                   wchar_t (&text)[kListTextUnits]);
 
 // The identifier of the list's focused row, or -1; stores the row's index in
 // `currentItemIndex` (negative when none) and its image in `currentItemImage`.
