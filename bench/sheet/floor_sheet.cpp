@@ -16,15 +16,17 @@ namespace {
 
 constexpr int kGroupBase = 6000;
 constexpr int kMembersPerGroup = 50;
+constexpr int kTextColumns = 3;  // name, company name, fax number
 
 struct FloorState {
     const Profile* profile = nullptr;
     HMODULE faxsheet = nullptr;
     int direction[2] = {1, 1};  // of each list's last column click
     int recipients = 0;
-    // Each row's place among all rows by name (as the page orders them), by
-    // row: users by slot, then groups by slot.
-    std::vector<int> nameRank;
+    // Each row's place among all rows by its text in each column (as the
+    // page orders them; equal texts share a place), by row: users by slot,
+    // then groups by slot. A group shows its name and nothing else.
+    std::vector<int> textRank[kTextColumns];
 };
 FloorState g_floor;
 
@@ -38,28 +40,42 @@ std::wstring Text(const char16_t* slot, std::size_t units)
     return WideFromUtf16(SlotText(slot, units));
 }
 
-int NameRank(LPARAM identifier)
+int TextRank(int column, LPARAM identifier)
 {
+    const std::vector<int>& ranks = g_floor.textRank[column];
     const std::size_t row = identifier >= kGroupBase
                                 ? g_floor.profile->users.size() + static_cast<std::size_t>(identifier - kGroupBase)
                                 : static_cast<std::size_t>(identifier);
-    return row < g_floor.nameRank.size() ? g_floor.nameRank[row] : 0;
+    return row < ranks.size() ? ranks[row] : 0;
 }
 
-// Groups first, then users; within a class by name in the direction.
-int CALLBACK CompareFloorRows(LPARAM first, LPARAM second, LPARAM direction)
+// What a sort compares by: a column (0 to 2; another column's texts are
+// empty) and a direction (1 or -1).
+struct FloorOrder {
+    int column;
+    int direction;
+};
+
+// Groups first, then users; within a class by the column's text in the
+// direction, equal texts by identifier.
+int CALLBACK CompareFloorRows(LPARAM first, LPARAM second, LPARAM order)
 {
     const int byClass = static_cast<int>(second / 1000 - first / 1000);
     if (byClass != 0)
         return byClass;
-    const int firstRank = NameRank(first);
-    const int secondRank = NameRank(second);
-    return (firstRank < secondRank ? -1 : firstRank > secondRank ? 1 : 0) * static_cast<int>(direction);
+    const auto& by = *reinterpret_cast<const FloorOrder*>(order);
+    const bool texts = by.column >= 0 && by.column < kTextColumns;
+    const int firstRank = texts ? TextRank(by.column, first) : 0;
+    const int secondRank = texts ? TextRank(by.column, second) : 0;
+    if (firstRank != secondRank)
+        return (firstRank < secondRank ? -1 : 1) * by.direction;
+    return first < second ? -1 : first > second ? 1 : 0;
 }
 
-void Sort(HWND list, int direction)
+void Sort(HWND list, int direction, int column = 0)
 {
-    SendMessageW(list, LVM_SORTITEMS, direction, reinterpret_cast<LPARAM>(CompareFloorRows));
+    const FloorOrder order = {column, direction};
+    SendMessageW(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&order), reinterpret_cast<LPARAM>(CompareFloorRows));
 }
 
 int InsertRow(HWND list, int image, LPARAM identifier, const std::wstring& name)
@@ -156,9 +172,10 @@ void InitFloorPage(HWND page)
     // Largest name first, so that the sorted style places every row at the
     // top without walking the list.
     const int userCount = static_cast<int>(g_floor.profile->users.size());
-    std::vector<int> rows(g_floor.nameRank.size());
+    const std::vector<int>& nameRank = g_floor.textRank[0];
+    std::vector<int> rows(nameRank.size());
     std::iota(rows.begin(), rows.end(), 0);
-    std::sort(rows.begin(), rows.end(), [](int a, int b) { return g_floor.nameRank[a] > g_floor.nameRank[b]; });
+    std::sort(rows.begin(), rows.end(), [&](int a, int b) { return nameRank[a] > nameRank[b]; });
     for (const int row : rows) {
         if (row < userCount)
             InsertUser(users, row, LIST_IMAGE_USER, row, false);
@@ -270,7 +287,7 @@ INT_PTR CALLBACK FloorPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         if (header->code == LVN_COLUMNCLICK) {
             int& direction = g_floor.direction[Side(listId)];
             direction = -direction;
-            Sort(header->hwndFrom, direction);
+            Sort(header->hwndFrom, direction, reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
         } else if (header->code == NM_RCLICK) {
             ToggleMembers(header->hwndFrom);
         }
@@ -300,23 +317,32 @@ INT_PTR CALLBACK EmptyPageProc(HWND, UINT, WPARAM, LPARAM)
 
 void PrepareFloorSheet(const Profile& profile)
 {
-    std::vector<std::wstring> names;
-    for (const UserRecord& user : profile.users)
-        names.push_back(Text(user.name, kFieldUnits));
-    for (const GroupRecord& group : profile.groups)
-        names.push_back(Text(group.groupName, kFieldUnits));
-    std::vector<int> byName(names.size());
-    std::iota(byName.begin(), byName.end(), 0);
-    std::stable_sort(byName.begin(), byName.end(),
-                     [&](int a, int b) { return lstrcmpW(names[a].c_str(), names[b].c_str()) < 0; });
-    g_floor.nameRank.assign(names.size(), 0);
-    for (std::size_t place = 0; place < byName.size(); ++place)
-        g_floor.nameRank[static_cast<std::size_t>(byName[place])] = static_cast<int>(place);
+    for (int column = 0; column < kTextColumns; ++column) {
+        std::vector<std::wstring> texts;
+        for (const UserRecord& user : profile.users) {
+            const char16_t* const fields[] = {user.name, user.companyName, user.faxNumber};
+            texts.push_back(Text(fields[column], kFieldUnits));
+        }
+        for (const GroupRecord& group : profile.groups)
+            texts.push_back(column == 0 ? Text(group.groupName, kFieldUnits) : std::wstring());
+        std::vector<int> byText(texts.size());
+        std::iota(byText.begin(), byText.end(), 0);
+        std::stable_sort(byText.begin(), byText.end(),
+                         [&](int a, int b) { return lstrcmpW(texts[a].c_str(), texts[b].c_str()) < 0; });
+        std::vector<int>& ranks = g_floor.textRank[column];
+        ranks.assign(texts.size(), 0);
+        int rank = 0;
+        for (std::size_t place = 0; place < byText.size(); ++place) {
+            if (place > 0 && lstrcmpW(texts[byText[place - 1]].c_str(), texts[byText[place]].c_str()) != 0)
+                ++rank;
+            ranks[static_cast<std::size_t>(byText[place])] = rank;
+        }
+    }
 }
 
 INT_PTR ShowFloorSheet(HMODULE faxsheet, const Profile& profile)
 {
-    if (g_floor.nameRank.size() != profile.users.size() + profile.groups.size())
+    if (g_floor.textRank[0].size() != profile.users.size() + profile.groups.size())
         PrepareFloorSheet(profile);
     g_floor.profile = &profile;
     g_floor.faxsheet = faxsheet;

@@ -8,8 +8,9 @@
 
 #include "tools/common/profile.h"
 
-// Orders the profile's rows by name as the library's page does; once, before
-// the floor sheet is shown (that work is the library's, not the platform's).
+// Orders the profile's rows by each column's text as the library's page
+// does; once, before the floor sheet is shown (that work is the library's,
+// not the platform's).
 void PrepareFloorSheet(const Profile& profile);
 // Shows the floor sheet modally (like GetReciverInfo) for the profile; the
 // templates and images come from the library module `faxsheet`.

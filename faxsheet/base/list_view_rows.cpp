@@ -8,6 +8,10 @@ namespace {
 
 constexpr UINT kMarkedStates = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED;
 
+// Counts the changes of rows made here: inserts, deletes, texts, identifiers
+// and images, of any list.
+unsigned long g_rowChanges = 0;
+
 void MarkRow(HWND list, int row)
 {
     LVITEMW item = {};
@@ -20,6 +24,7 @@ void MarkRow(HWND list, int row)
 
 int SetListRow(HWND list, int row, int image, int column, const wchar_t* text, int identifier)
 {
+    ++g_rowChanges;
     LVITEMW item = {};
     item.iItem = row;
     item.iSubItem = column;
@@ -67,6 +72,7 @@ int RowImage(HWND list, int row)
 
 void SetRowIdentifier(HWND list, int row, int identifier)
 {
+    ++g_rowChanges;
     LVITEMW item = {};
     item.mask = LVIF_PARAM;
     item.iItem = row;
@@ -76,6 +82,7 @@ void SetRowIdentifier(HWND list, int row, int identifier)
 
 void SetRowImage(HWND list, int row, int image)
 {
+    ++g_rowChanges;
     LVITEMW item = {};
     item.mask = LVIF_IMAGE;
     item.iItem = row;
@@ -96,7 +103,19 @@ void RowText(HWND list, int row, int column, wchar_t (&text)[kListTextUnits])
 
 void DeleteRow(HWND list, int row)
 {
+    ++g_rowChanges;
     SendMessageW(list, LVM_DELETEITEM, row, 0);
+}
+
+void DeleteAllRows(HWND list)
+{
+    ++g_rowChanges;
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+}
+
+unsigned long ListRowChanges()
+{
+    return g_rowChanges;
 }
 
 int FindMarkedItem(HWND list)

@@ -19,6 +19,12 @@ void SetRowIdentifier(HWND list, int row, int identifier);
 void SetRowImage(HWND list, int row, int image);
 void RowText(HWND list, int row, int column, wchar_t (&text)[kListTextUnits]);
 void DeleteRow(HWND list, int row);
+// Deletes every row of the list.
+void DeleteAllRows(HWND list);
+// How many times the functions here have changed rows (inserted, deleted, or
+// set a text, identifier or image) of any list: while it stays the same, the
+// rows of every list are as they were.
+unsigned long ListRowChanges();
 // Switches the list's drawing off while many rows change, and on again: the
 // list then draws once, as the rows have become.
 void SetListRedraw(HWND list, bool redraw);

@@ -43,13 +43,14 @@ int CompareSortKeys(const char16_t* first, const char16_t* second)
 
 const std::u16string* CachedSortKey(SortKeyCache& cache, const wchar_t* text)
 {
-    const auto found = cache.keys.find(text);
+    cache.probe.assign(text);
+    const auto found = cache.keys.find(cache.probe);
     if (found != cache.keys.end())
         return &found->second;
     std::u16string key;
     if (!SortKeyOf(text, key))
         return nullptr;
-    return &cache.keys.emplace(text, std::move(key)).first->second;
+    return &cache.keys.emplace(cache.probe, std::move(key)).first->second;
 }
 
 void TrimSortKeyCache(SortKeyCache& cache, std::size_t limit)
@@ -58,6 +59,7 @@ void TrimSortKeyCache(SortKeyCache& cache, std::size_t limit)
     if (cache.keys.size() > limit || cache.locale != locale) {
         cache.keys.clear();
         cache.locale = locale;
+        ++cache.clears;
     }
 }
 

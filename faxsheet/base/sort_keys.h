@@ -18,6 +18,8 @@ int CompareSortKeys(const char16_t* first, const char16_t* second);
 struct SortKeyCache {
     unsigned long locale = 0;
     std::unordered_map<std::wstring, std::u16string> keys;
+    std::wstring probe;       // the text looked up, kept so that a look-up allocates nothing
+    unsigned long clears = 0;  // how many times the keys were cleared (and their places freed)
 };
 
 // The key of `text` from the cache, made and kept there when missing; null

@@ -217,19 +217,36 @@ void RemoveGroupMember(HWND page, int side, SheetContext* context)
 }
 
 // Hides any member rows of the list; then, for a group identifier, shows
-// that group's members under its row, which takes the open image.
-void ShowGroupMembers(HWND page, int side, int identifier, SheetContext* context)
+// that group's members under its row, which takes the open image. `listed`
+// holds the list's rows (ListedRowsOf) and follows every change.
+void ShowGroupMembers(HWND page, int side, int identifier, SheetContext* context, ListedRows& listed)
 {
     HWND list = List(page, side);
-    for (int row = 0, rows = RowCount(list); row < rows;) {
-        const int image = RowImage(list, row);
+    if (!listed.complete) {
+        // Out of memory: the rows are read as they go.
+        for (int row = 0, rows = RowCount(list); row < rows;) {
+            const int image = RowImage(list, row);
+            if (image == LIST_IMAGE_MEMBER) {
+                DeleteRow(list, row);
+                --rows;
+                continue;
+            }
+            if (image == LIST_IMAGE_GROUP_OPEN)
+                SetRowImage(list, row, LIST_IMAGE_GROUP);
+            ++row;
+        }
+    }
+    for (std::size_t row = 0; listed.complete && row < listed.rows.size();) {
+        const int image = listed.rows[row].image;
         if (image == LIST_IMAGE_MEMBER) {
-            DeleteRow(list, row);
-            --rows;
+            DeleteRow(list, static_cast<int>(row));
+            RemoveListedRow(listed, row);
             continue;
         }
-        if (image == LIST_IMAGE_GROUP_OPEN)
-            SetRowImage(list, row, LIST_IMAGE_GROUP);
+        if (image == LIST_IMAGE_GROUP_OPEN) {
+            SetRowImage(list, static_cast<int>(row), LIST_IMAGE_GROUP);
+            listed.rows[row].image = LIST_IMAGE_GROUP;
+        }
         ++row;
     }
     if (identifier == -1)
@@ -240,13 +257,19 @@ void ShowGroupMembers(HWND page, int side, int identifier, SheetContext* context
     if (slot < 0 || slot >= groupCount)
         return;
     const int marked = FindMarkedItem(list);
-    if (marked >= 0)
+    if (marked >= 0) {
         SetRowImage(list, marked, LIST_IMAGE_GROUP_OPEN);
+        if (static_cast<std::size_t>(marked) < listed.rows.size())
+            listed.rows[static_cast<std::size_t>(marked)].image = LIST_IMAGE_GROUP_OPEN;
+    }
     GroupMemberSet members;
     PrepareGroupMemberSet(members, &groups[slot], 1, nullptr);
     for (std::int16_t user = 0; user < context->addressBookUserCount; ++user) {
-        if (IsInGroupMemberSet(members, context->addressBookUsers[user]))
-            InsertUserRow(list, context->addressBookUsers[user], LIST_IMAGE_MEMBER, identifier, true);
+        if (!IsInGroupMemberSet(members, context->addressBookUsers[user]))
+            continue;
+        const int row = InsertUserRow(list, context->addressBookUsers[user], LIST_IMAGE_MEMBER, identifier, true);
+        if (row >= 0)
+            AddListedRow(listed, static_cast<std::size_t>(row), identifier, LIST_IMAGE_MEMBER);
     }
 }
 
@@ -392,8 +415,12 @@ void OnListRightClick(HWND page, int listId)
                       context->currentItemImage == LIST_IMAGE_MEMBER;
     g_listMemory.expandedGroup[side] = static_cast<std::int16_t>(open ? -1 : identifier);
     SetListRedraw(list, false);
-    ShowGroupMembers(page, side, g_listMemory.expandedGroup[side], context);
-    SortList(page, listId);
+    // The rows as the last sort left them (or read once), followed through
+    // the changes, so that neither hiding nor sorting reads every row.
+    ListedRows listed;
+    ListedRowsOf(page, listId, listed);
+    ShowGroupMembers(page, side, g_listMemory.expandedGroup[side], context, listed);
+    SortListedRows(page, listId, listed);
     SetListRedraw(list, true);
     SelectItemByIdentifier(list, identifier);
 }

@@ -72,6 +72,22 @@ HIMAGELIST LoadListImages(HINSTANCE instance, int size)
     return images;
 }
 
+// The record field that a user's row shows in `column` (name, company, fax
+// number), or null for the columns that InsertUserRow does not fill from one.
+const char16_t* UserColumnSlot(const UserRecord& user, int column)
+{
+    switch (column) {
+    case 0:
+        return user.name;
+    case 1:
+        return user.companyName;
+    case 2:
+        return user.faxNumber;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 void SetUpListView(HWND list, HINSTANCE instance)
@@ -97,14 +113,14 @@ void SetUpListView(HWND list, HINSTANCE instance)
 int InsertUserRow(HWND list, const UserRecord& user, int image, int identifier, bool withKey)
 {
     wchar_t text[kFieldUnits + 1];
-    SlotToText(user.name, text);
+    SlotToText(UserColumnSlot(user, 0), kFieldUnits, text);
     const int row = SetListRow(list, 0, image, 0, text, identifier);
     if (row < 0)
         return row;
-    SlotToText(user.companyName, text);
-    SetListRow(list, row, image, 1, text, identifier);
-    SlotToText(user.faxNumber, text);
-    SetListRow(list, row, image, 2, text, identifier);
+    for (int column = 1; column <= 2; ++column) {
+        SlotToText(UserColumnSlot(user, column), kFieldUnits, text);
+        SetListRow(list, row, image, column, text, identifier);
+    }
     if (withKey) {
         wchar_t key[kUserKeyUnits + 1];
         SlotToText(user.userKey, key);
@@ -118,6 +134,40 @@ int InsertGroupRow(HWND list, const GroupRecord& group, int image, int identifie
     wchar_t text[kFieldUnits + 1];
     SlotToText(group.groupName, text);
     return SetListRow(list, 0, image, 0, text, identifier);
+}
+
+bool RecordRowText(const SheetContext& context, int listId, const LVITEMW& row, int column,
+                   wchar_t (&text)[kListTextUnits])
+{
+    static_assert(kFieldUnits < kListTextUnits, "a record's text fits a list text");
+    const bool left = listId == IDC_DEST_USER_LIST;
+    if (!left && listId != IDC_DEST_DESTINATION_LIST)
+        return false;
+    const LPARAM identifier = row.lParam;
+    if (identifier >= 0 && identifier < kTypedIdentifierBase && row.iImage == LIST_IMAGE_USER) {
+        const UserRecord* users = left ? context.availableUsers : context.destinationUsers;
+        const std::int16_t userCount = left ? context.availableUserCount : context.destinationUserCount;
+        if (users == nullptr || identifier >= userCount)
+            return false;
+        const char16_t* slot = UserColumnSlot(users[identifier], column);
+        if (slot == nullptr)
+            return false;
+        SlotToText(slot, kFieldUnits, text);
+        return true;
+    }
+    if (identifier >= kGroupIdentifierBase && (row.iImage == LIST_IMAGE_GROUP || row.iImage == LIST_IMAGE_GROUP_OPEN)) {
+        const GroupRecord* groups = left ? context.availableGroups : context.destinationGroups;
+        const std::int16_t groupCount = left ? context.availableGroupCount : context.destinationGroupCount;
+        if (groups == nullptr || identifier - kGroupIdentifierBase >= groupCount || column < 0 || column > 2)
+            return false;
+        // A group's row shows its name and nothing in the other columns.
+        if (column == 0)
+            SlotToText(groups[identifier - kGroupIdentifierBase].groupName, kFieldUnits, text);
+        else
+            text[0] = 0;
+        return true;
+    }
+    return false;
 }
 
 int GetCurrentItem(HWND page, int listId)

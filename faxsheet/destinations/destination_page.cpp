@@ -47,7 +47,7 @@ void InitDestinationPage(HWND page)
     SetUpListView(users, context->instance);
     PrepareSortKeys(page);
     SetListRedraw(users, false);
-    SendMessageW(users, LVM_DELETEALLITEMS, 0, 0);
+    DeleteAllRows(users);
     FillAddressBookRows(page, users);
     SetListRedraw(users, true);
 
@@ -141,6 +141,7 @@ INT_PTR CALLBACK DestinationPageProc(HWND page, UINT message, WPARAM wParam, LPA
         return OnDestinationNotify(page, reinterpret_cast<const NMHDR*>(lParam));
     case WM_DESTROY:
         ReleaseListImages(page);
+        ForgetListedRows(page);
         return 0;
     default:
         return 0;

@@ -2,21 +2,26 @@
 
 #include <algorithm>
 #include <numeric>
-#include <unordered_map>
 
 #include "faxsheet/destinations/row_identifiers.h"
 
 std::vector<std::size_t> ListOrder(const std::vector<ListRowKey>& rows, int direction, TextCompare compare)
 {
     // The text that each identifier is sorted by: that of its first row,
-    // looked up once per row rather than once per comparison.
-    std::unordered_map<std::int32_t, const char16_t*> firstText;
-    firstText.reserve(rows.size());
-    for (const ListRowKey& row : rows)
-        firstText.emplace(row.identifier, row.text);
+    // looked up once per row rather than once per comparison. The rows in
+    // order of identifier, then row, start each identifier's run with its
+    // first row.
+    std::vector<std::size_t> byIdentifier(rows.size());
+    std::iota(byIdentifier.begin(), byIdentifier.end(), std::size_t{0});
+    std::sort(byIdentifier.begin(), byIdentifier.end(), [&](std::size_t a, std::size_t b) {
+        return rows[a].identifier != rows[b].identifier ? rows[a].identifier < rows[b].identifier : a < b;
+    });
     std::vector<const char16_t*> sortText(rows.size());
-    for (std::size_t row = 0; row < rows.size(); ++row)
-        sortText[row] = firstText[rows[row].identifier];
+    for (std::size_t at = 0; at < byIdentifier.size();) {
+        const ListRowKey& first = rows[byIdentifier[at]];
+        for (; at < byIdentifier.size() && rows[byIdentifier[at]].identifier == first.identifier; ++at)
+            sortText[byIdentifier[at]] = first.text;
+    }
 
     std::vector<std::size_t> order(rows.size());
     std::iota(order.begin(), order.end(), std::size_t{0});

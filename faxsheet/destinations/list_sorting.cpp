@@ -167,41 +167,127 @@ void FillAddressBookRows(HWND page, HWND list)
     }
 }
 
-void SortList(HWND page, int listId)
+namespace {
+
+// The rows a list showed when its last sort was done, kept in the list's
+// user data; while no row of either list has changed since (ListRowChanges),
+// the next sort or group listing of the list starts from them instead of
+// reading every row back. Freed when the page goes (ForgetListedRows).
+struct SeenRows {
+    bool valid = false;
+    unsigned long changes = 0;
+    ListedRows rows;
+};
+
+SeenRows* SeenOf(HWND list)
+{
+    return list != nullptr ? reinterpret_cast<SeenRows*>(GetWindowLongPtrW(list, GWLP_USERDATA)) : nullptr;
+}
+
+// Every row of the list, read from it: its identifier and image.
+void ReadListedRows(HWND list, ListedRows& rows)
+{
+    rows = ListedRows{};
+    const int count = RowCount(list);
+    rows.rows.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        const LVITEMW item = ReadRow(list, row);
+        rows.rows.push_back({static_cast<std::int32_t>(item.lParam), item.iImage, {}});
+    }
+}
+
+// Keeps the rows as the list now shows them, for the next sort.
+void RememberListedRows(HWND list, ListedRows&& rows)
+{
+    SeenRows* seen = SeenOf(list);
+    if (seen == nullptr) {
+        seen = new SeenRows;
+        SetWindowLongPtrW(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(seen));
+        if (SeenOf(list) != seen) {
+            delete seen;
+            return;
+        }
+    }
+    seen->changes = ListRowChanges();
+    seen->rows = std::move(rows);
+    seen->valid = true;
+}
+
+// The text that the row at `position`, which shows `row`, has in `column`:
+// the record's where the row shows a record's field, otherwise the list's.
+void SortText(const SheetContext* context, HWND list, int listId, int position, const ListedRow& row, int column,
+              wchar_t (&text)[kListTextUnits])
+{
+    LVITEMW item = {};
+    item.lParam = row.identifier;
+    item.iImage = row.image;
+    if (context == nullptr || !RecordRowText(*context, listId, item, column, text))
+        RowText(list, position, column, text);
+}
+
+void SortRowsOfList(HWND page, int listId, ListedRows& listed)
 {
     const ListSorting* sorting = SortingOf(listId);
     HWND list = GetDlgItem(page, listId);
     if (sorting == nullptr || list == nullptr)
         return;
     try {
-        const int rows = RowCount(list);
-        std::vector<std::wstring> texts(static_cast<std::size_t>(rows));
-        std::vector<ListRowKey> keys(static_cast<std::size_t>(rows));
-        for (int row = 0; row < rows; ++row) {
-            wchar_t text[kListTextUnits];
-            RowText(list, row, sorting->state.sortColumn, text);
-            texts[row] = text;
-            const LVITEMW item = ReadRow(list, row);
-            keys[row].identifier = static_cast<std::int32_t>(item.lParam);
-            keys[row].memberRow = item.iImage == LIST_IMAGE_MEMBER;
-        }
+        SheetContext* context = GetSheetContext(page);
+        if (!listed.complete || listed.rows.size() != static_cast<std::size_t>(RowCount(list)))
+            ReadListedRows(list, listed);
+        const int rows = static_cast<int>(listed.rows.size());
+        const int column = sorting->state.sortColumn;
+
         // Rows go by their texts' sort keys, which order as CompareText
         // orders the texts; should the platform give no key, by the texts.
         // The sheet keeps the keys it made, so a text's key is made once.
-        SheetContext* context = GetSheetContext(page);
+        // Each row's keys of the name, company and fax number columns are
+        // found at every sort and kept with the rows, so that the next sort
+        // of these rows, by any of those columns, has them at hand.
         if (context != nullptr && context->sortKeys == nullptr)
             context->sortKeys = new SortKeyCache;
-        bool byKeys = context != nullptr;
-        if (byKeys)
-            TrimSortKeyCache(*context->sortKeys, kCachedSortKeys);
+        SortKeyCache* cache = context != nullptr ? context->sortKeys : nullptr;
+        if (cache != nullptr)
+            TrimSortKeyCache(*cache, kCachedSortKeys);
+        const bool keysKept = cache != nullptr && listed.keyCache == cache && listed.keyClears == cache->clears;
+        std::vector<ListRowKey> keys(static_cast<std::size_t>(rows));
+        std::wstring texts;
+        std::vector<std::size_t> textAt(static_cast<std::size_t>(rows), 0);
+        auto readText = [&](int row) {
+            wchar_t text[kListTextUnits];
+            SortText(context, list, listId, row, listed.rows[row], column, text);
+            textAt[row] = texts.size();
+            texts.append(text);
+            texts.push_back(L'\0');
+        };
+        auto keyOf = [&](int row, int keyColumn) -> const char16_t* {
+            wchar_t text[kListTextUnits];
+            SortText(context, list, listId, row, listed.rows[row], keyColumn, text);
+            const std::u16string* key = CachedSortKey(*cache, text);
+            return key != nullptr ? key->c_str() : nullptr;
+        };
+        bool byKeys = cache != nullptr;
         for (int row = 0; row < rows && byKeys; ++row) {
-            const std::u16string* key = CachedSortKey(*context->sortKeys, texts[row].c_str());
-            byKeys = key != nullptr;
-            keys[row].text = byKeys ? key->c_str() : nullptr;
+            ListedRow& listedRow = listed.rows[row];
+            keys[row].identifier = listedRow.identifier;
+            keys[row].memberRow = listedRow.image == LIST_IMAGE_MEMBER;
+            for (int keyColumn = 0; keyColumn < kKeptKeyColumns && byKeys; ++keyColumn) {
+                if (!keysKept || listedRow.keys[keyColumn] == nullptr)
+                    listedRow.keys[keyColumn] = keyOf(row, keyColumn);
+                byKeys = listedRow.keys[keyColumn] != nullptr;
+            }
+            if (byKeys)
+                keys[row].text = column < kKeptKeyColumns ? listedRow.keys[column] : keyOf(row, column);
+            byKeys = byKeys && keys[row].text != nullptr;
         }
         if (!byKeys) {
+            for (int row = 0; row < rows; ++row) {
+                keys[row].identifier = listed.rows[row].identifier;
+                keys[row].memberRow = listed.rows[row].image == LIST_IMAGE_MEMBER;
+                readText(row);
+            }
             for (int row = 0; row < rows; ++row)
-                keys[row].text = reinterpret_cast<const char16_t*>(texts[row].c_str());
+                keys[row].text = reinterpret_cast<const char16_t*>(texts.c_str() + textAt[row]);
         }
         const std::vector<std::size_t> order =
             ListOrder(keys, sorting->state.sortDirection, byKeys ? CompareSortKeys : CompareText);
@@ -209,6 +295,7 @@ void SortList(HWND page, int listId)
         // Rows are told apart by identifier; the few that share one stand in
         // with an identifier of their own until the sort is done.
         std::vector<LPARAM> sortedBy(static_cast<std::size_t>(rows));
+        std::vector<bool> standsIn(static_cast<std::size_t>(rows), false);
         std::vector<bool> taken(static_cast<std::size_t>(kIdentifierLimit), false);
         for (int row = 0; row < rows; ++row) {
             const LPARAM identifier = keys[row].identifier;
@@ -217,23 +304,103 @@ void SortList(HWND page, int listId)
                 sortedBy[row] = identifier;
             } else {
                 sortedBy[row] = kStandInBase + row;
-                SetRowIdentifier(list, row, static_cast<int>(sortedBy[row]));
+                standsIn[row] = true;
             }
         }
         Places place(static_cast<std::size_t>(kIdentifierLimit + rows), 0);
         for (int position = 0; position < rows; ++position) {
             const std::size_t row = order[position];
-            const bool standsIn = sortedBy[row] >= kIdentifierLimit;
-            const LPARAM at = standsIn ? kIdentifierLimit + static_cast<LPARAM>(row) : sortedBy[row];
+            const LPARAM at = standsIn[row] ? kIdentifierLimit + static_cast<LPARAM>(row) : sortedBy[row];
             place[static_cast<std::size_t>(at)] = position;
+        }
+        // The rows as they will stand, made before the list changes.
+        ListedRows sorted;
+        sorted.rows.reserve(static_cast<std::size_t>(rows));
+        for (int position = 0; position < rows; ++position) {
+            ListedRow row = listed.rows[order[position]];
+            row.identifier = keys[order[position]].identifier;
+            if (!byKeys)
+                row = ListedRow{row.identifier, row.image, {}};
+            sorted.rows.push_back(row);
+        }
+        sorted.keyCache = cache;
+        sorted.keyClears = cache != nullptr ? cache->clears : 0;
+
+        for (int row = 0; row < rows; ++row) {
+            if (standsIn[row])
+                SetRowIdentifier(list, row, static_cast<int>(sortedBy[row]));
         }
         SendMessageW(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&place), reinterpret_cast<LPARAM>(CompareByPlace));
         for (int position = 0; position < rows; ++position) {
             const std::size_t row = order[position];
-            if (sortedBy[row] != keys[row].identifier)
+            if (standsIn[row])
                 SetRowIdentifier(list, position, keys[row].identifier);
         }
+        RememberListedRows(list, std::move(sorted));
     } catch (const std::bad_alloc&) {
-        // Out of memory: the rows stay in their order.
+        // Out of memory: the rows stay in their order (or, if memory ran
+        // out after the sort, are read again next time).
+    }
+}
+
+} // namespace
+
+void ListedRowsOf(HWND page, int listId, ListedRows& rows) noexcept
+{
+    HWND list = GetDlgItem(page, listId);
+    try {
+        SeenRows* seen = SeenOf(list);
+        if (seen != nullptr && seen->valid && seen->changes == ListRowChanges() && seen->rows.complete &&
+            seen->rows.rows.size() == static_cast<std::size_t>(RowCount(list))) {
+            rows = std::move(seen->rows);
+            seen->valid = false;
+            return;
+        }
+        ReadListedRows(list, rows);
+    } catch (const std::bad_alloc&) {
+        rows = ListedRows{};
+        rows.complete = false;
+    }
+}
+
+void SortList(HWND page, int listId)
+{
+    ListedRows rows;
+    ListedRowsOf(page, listId, rows);
+    SortRowsOfList(page, listId, rows);
+}
+
+void SortListedRows(HWND page, int listId, ListedRows& rows)
+{
+    SortRowsOfList(page, listId, rows);
+}
+
+void RemoveListedRow(ListedRows& rows, std::size_t position) noexcept
+{
+    if (position < rows.rows.size())
+        rows.rows.erase(rows.rows.begin() + static_cast<std::ptrdiff_t>(position));
+    else
+        rows.complete = false;
+}
+
+void AddListedRow(ListedRows& rows, std::size_t position, int identifier, int image) noexcept
+{
+    if (!rows.complete)
+        return;
+    try {
+        rows.rows.insert(rows.rows.begin() + static_cast<std::ptrdiff_t>(std::min(position, rows.rows.size())),
+                         ListedRow{identifier, image, {}});
+    } catch (const std::bad_alloc&) {
+        rows.complete = false;
+    }
+}
+
+void ForgetListedRows(HWND page)
+{
+    for (int listId : {IDC_DEST_USER_LIST, IDC_DEST_DESTINATION_LIST}) {
+        HWND list = GetDlgItem(page, listId);
+        delete SeenOf(list);
+        if (list != nullptr)
+            SetWindowLongPtrW(list, GWLP_USERDATA, 0);
     }
 }

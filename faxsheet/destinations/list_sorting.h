@@ -4,7 +4,9 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct ListSortState {
     HWND listWindow;
@@ -18,6 +20,38 @@ void SetSortState(HWND page, int listId, int column, bool flip);
 // Sorts the list by its sort state: groups with their member rows first, then
 // typed destinations, then users, each by the sort column's text.
 void SortList(HWND page, int listId);
+
+// A list's rows, top first, as a caller that changes them while it knows
+// them keeps them: each row's identifier and image, and the sort keys of its
+// texts in the first columns (name, company, fax number) where known.
+struct SortKeyCache;
+constexpr int kKeptKeyColumns = 3;
+struct ListedRow {
+    std::int32_t identifier;
+    std::int32_t image;
+    const char16_t* keys[kKeptKeyColumns];  // null: not known
+};
+struct ListedRows {
+    std::vector<ListedRow> rows;
+    bool complete = true;  // false once memory ran out: the list is read again
+    const SortKeyCache* keyCache = nullptr;  // where the keys are, and how many times
+    unsigned long keyClears = 0;             // it had been cleared then
+};
+// The list's rows: as its last sort left them, while the list row functions
+// have changed no row of any list since (ListRowChanges) and the list has as
+// many rows, otherwise read from the list. The page changes its lists' rows
+// only through those functions.
+void ListedRowsOf(HWND page, int listId, ListedRows& rows) noexcept;
+// What a caller does to the rows it knows when it deletes or inserts a row
+// (`position` past the end: the last).
+void RemoveListedRow(ListedRows& rows, std::size_t position) noexcept;
+void AddListedRow(ListedRows& rows, std::size_t position, int identifier, int image) noexcept;
+// SortList for a list whose rows are `rows`, which it then need not read
+// (incomplete rows, or not as many as the list has, are read after all).
+void SortListedRows(HWND page, int listId, ListedRows& rows);
+// Frees the rows kept for the page's lists (when the page goes).
+void ForgetListedRows(HWND page);
+
 // Makes the sort keys of the texts the address book's rows show (names,
 // companies, fax numbers, group names) while the sheet opens, so that the
 // first sort by any column finds them made.
