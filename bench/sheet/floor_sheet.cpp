@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "faxsheet/base/text_slots.h"
+#include "faxsheet/destinations/row_identifiers.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 #include "tools/common/wide_text.h"
 
 namespace {
 
-constexpr int kGroupBase = 6000;
 constexpr int kMembersPerGroup = 50;
 constexpr int kTextColumns = 3;  // name, company name, fax number
 
@@ -43,8 +43,8 @@ std::wstring Text(const char16_t* slot, std::size_t units)
 int TextRank(int column, LPARAM identifier)
 {
     const std::vector<int>& ranks = g_floor.textRank[column];
-    const std::size_t row = identifier >= kGroupBase
-                                ? g_floor.profile->users.size() + static_cast<std::size_t>(identifier - kGroupBase)
+    const std::size_t row = identifier >= kGroupIdentifierBase
+                                ? g_floor.profile->users.size() + static_cast<std::size_t>(identifier - kGroupIdentifierBase)
                                 : static_cast<std::size_t>(identifier);
     return row < ranks.size() ? ranks[row] : 0;
 }
@@ -60,7 +60,7 @@ struct FloorOrder {
 // direction, equal texts by identifier.
 int CALLBACK CompareFloorRows(LPARAM first, LPARAM second, LPARAM order)
 {
-    const int byClass = static_cast<int>(second / 1000 - first / 1000);
+    const int byClass = static_cast<int>(second / kIdentifierClassSpan - first / kIdentifierClassSpan);
     if (byClass != 0)
         return byClass;
     const auto& by = *reinterpret_cast<const FloorOrder*>(order);
@@ -109,7 +109,7 @@ void InsertUser(HWND list, int user, int image, LPARAM identifier, bool withKey)
 void InsertGroup(HWND list, int group, int image)
 {
     const GroupRecord& record = g_floor.profile->groups[static_cast<std::size_t>(group)];
-    InsertRow(list, image, kGroupBase + group, Text(record.groupName, kFieldUnits));
+    InsertRow(list, image, kGroupIdentifierBase + group, Text(record.groupName, kFieldUnits));
 }
 
 LVITEMW ReadRow(HWND list, int row)
@@ -202,8 +202,8 @@ void MoveRow(HWND page, int fromId, int toId)
     const LVITEMW item = ReadRow(from, row);
     SendMessageW(from, WM_SETREDRAW, FALSE, 0);
     SendMessageW(to, WM_SETREDRAW, FALSE, 0);
-    if (item.lParam >= kGroupBase)
-        InsertGroup(to, static_cast<int>(item.lParam - kGroupBase), LIST_IMAGE_GROUP);
+    if (item.lParam >= kGroupIdentifierBase)
+        InsertGroup(to, static_cast<int>(item.lParam - kGroupIdentifierBase), LIST_IMAGE_GROUP);
     else
         InsertUser(to, static_cast<int>(item.lParam), LIST_IMAGE_USER, item.lParam, false);
     SendMessageW(from, LVM_DELETEITEM, row, 0);
@@ -224,7 +224,7 @@ void ToggleMembers(HWND list)
     if (row < 0)
         return;
     LVITEMW item = ReadRow(list, row);
-    if (item.lParam < kGroupBase)
+    if (item.lParam < kGroupIdentifierBase)
         return;
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     if (item.iImage == LIST_IMAGE_GROUP_OPEN || item.iImage == LIST_IMAGE_MEMBER) {
@@ -241,7 +241,7 @@ void ToggleMembers(HWND list)
         item.iItem = row;
         item.iImage = LIST_IMAGE_GROUP_OPEN;
         SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        const int group = static_cast<int>(item.lParam - kGroupBase);
+        const int group = static_cast<int>(item.lParam - kGroupIdentifierBase);
         const int users = static_cast<int>(g_floor.profile->users.size());
         std::vector<bool> listed(static_cast<std::size_t>(users), false);
         for (int m = 0; m < kMembersPerGroup && users > 0; ++m) {

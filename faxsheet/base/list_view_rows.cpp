@@ -9,7 +9,9 @@ namespace {
 constexpr UINT kMarkedStates = LVIS_FOCUSED | LVIS_SELECTED | LVIS_CUT | LVIS_DROPHILITED;
 
 // Counts the changes of rows made here: inserts, deletes, texts, identifiers
-// and images, of any list.
+// and images, of any list. It lives for the process and is never reset: a
+// reader only compares it with a count it took earlier, so any change since
+// shows, whichever sheet made it; a new load of the library starts at zero.
 unsigned long g_rowChanges = 0;
 
 void MarkRow(HWND list, int row)
