@@ -515,7 +515,7 @@ bool BuildBook(const NextRow& nextRow, const std::vector<std::string>& names, bo
 // What the readers keep of a file: the rows of twice as many users as a book
 // holds (rows that give no user do not count against the book), the empty
 // rows of an Excel sheet, and fields enough for them.
-constexpr CsvLimits kReadLimits = {1 + 2 * static_cast<std::size_t>(kMaxAddressBookUsers), 100000, 1000000};
+constexpr CsvLimits kReadLimits = {1 + 2 * static_cast<std::size_t>(kMaxAddressBookUsers), 100000, 1000000, 65536};
 
 // False, with the error, when the reader stopped at `stoppedAt` (a line) with
 // rows left unread.

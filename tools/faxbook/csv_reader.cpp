@@ -244,6 +244,15 @@ CsvStep CsvReader::Next(CsvRecord& out, CsvError& error)
                 state.over = true;
                 return CsvStep::error;
             }
+            // One record is held whole while it is read: a line of separators
+            // stops here rather than at the file's limit.
+            if (fieldIndex > limits.recordFields) {
+                error = {field.line, field.column, fieldIndex,
+                         "the record holds more than " + std::to_string(limits.recordFields) +
+                             " fields, more than faxbook reads"};
+                state.over = true;
+                return CsvStep::error;
+            }
             const bool read = cursor.peekIs('"') ? ReadQuoted(cursor, separator, field, fieldIndex, error)
                                                  : ReadUnquoted(cursor, separator, field, fieldIndex, error);
             if (!read) {

@@ -48,6 +48,7 @@ struct CsvLimits {
     std::size_t records = SIZE_MAX;       // records holding text (the first record too)
     std::size_t emptyRecords = SIZE_MAX;  // records after the first whose fields are all empty
     std::size_t fields = SIZE_MAX;        // fields of all the records kept
+    std::size_t recordFields = SIZE_MAX;  // fields of one record
 };
 
 // Reads the records of `text`, fields separated by `separator` (0: the one

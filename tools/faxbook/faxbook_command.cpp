@@ -133,7 +133,8 @@ const CommandUsage kCommandUsages[] = {
       the decoded line, whatever the encoding); then no file is written.
       Reading stops after 2000 rows (or cards) that hold text: a file that
       goes on is an error. More than 100000 rows whose fields are all empty,
-      or more than 1000000 fields, is an error too.
+      more than 1000000 fields, or a record of more than 65536 fields, is an
+      error too.
       Warnings name the line and the column too, and the user when they are
       about another field ("line 7 (Anna Lee): warning: the address of 83
       characters is shortened to 61 to fit its 65-character field"); the

@@ -308,6 +308,8 @@ TEST(FaxbookReading, CsvLineEndsAndLimits)
          "more than 2 records whose fields are all empty"},
         {"too many fields: a long line of separators", "a,b\n" + std::string(20, ','), {SIZE_MAX, SIZE_MAX, 10}, {},
          {}, 0, "more than 10 fields"},
+        {"too many fields in one record", "a,b\n1,2\n" + std::string(20, ','), {SIZE_MAX, SIZE_MAX, SIZE_MAX, 5}, {},
+         {}, 0, "the record holds more than 5 fields"},
     };
     for (const Case& c : cases) {
         std::vector<CsvRecord> records;
