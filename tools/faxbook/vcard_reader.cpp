@@ -108,18 +108,25 @@ std::string Unquoted(std::string_view text)
     return out;
 }
 
-Property ParseProperty(const std::string& line, std::size_t colon)
+// The property name of a line's head (up to its first ";" or ":"): trimmed,
+// without its group, in upper case.
+std::string PropertyName(const std::string& head)
 {
-    Property property;
-    const std::vector<std::string_view> head = SplitOutsideQuotes(std::string_view(line).substr(0, colon), ';');
-    std::string name = Trimmed(std::string(head[0]));
+    std::string name = Trimmed(head);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos)
         name = name.substr(dot + 1);
     for (char& c : name)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    property.name = name;
+    return name;
+}
+
+Property ParseProperty(const std::string& line, std::size_t colon)
+{
+    Property property;
+    const std::vector<std::string_view> head = SplitOutsideQuotes(std::string_view(line).substr(0, colon), ';');
+    property.name = PropertyName(std::string(head[0]));
     for (std::size_t i = 1; i < head.size(); ++i) {
         const std::string_view parameter = TrimmedView(head[i]);
         const std::size_t equals = parameter.find('=');
@@ -418,19 +425,6 @@ bool IsReadProperty(const std::string& name)
     return false;
 }
 
-// The property name of a line's head (up to its first ";" or ":"): trimmed,
-// without its group, in upper case.
-std::string PropertyName(const std::string& head)
-{
-    std::string name = Trimmed(head);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name = name.substr(dot + 1);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return name;
-}
 
 // One property's line, unfolded as the lines come: it knows where its ":"
 // is and whether its value is quoted-printable once it has seen them, so
