@@ -385,12 +385,6 @@ std::vector<std::size_t> Utf16Places(const std::string& text, const std::vector<
     return places;
 }
 
-// Builds the users and groups from the records from `first` on, their fields
-// read as `plan` says. `names` names the columns in messages; `rowNames`, when
-// given, names each record's fields itself (a vCard's properties), and
-// messages then give no column number; `composedRows`, when given, says which
-// of each record's fields its reader composed. `cutLong` shortens texts taken
-// as they stand that do not fit their slots, instead of refusing them.
 // One row for BuildBook: its record and, for a vCard, the property each
 // field came from and which fields the reader composed.
 struct BookRow {
@@ -402,10 +396,17 @@ struct BookRow {
 // The next row, in place of what `row` held; false when there is none.
 using NextRow = std::function<bool(BookRow& row)>;
 
+// Builds the users and groups from the rows `nextRow` gives, their fields
+// read as `plan` says. `names` names the columns in messages; `rowNames`, when
+// set, says that each row names its fields itself (a vCard's properties), and
+// messages then give no column number. `cutLong` shortens texts taken as they
+// stand that do not fit their slots, instead of refusing them. `full` says
+// that it stopped at a user past the book's limit.
 bool BuildBook(const NextRow& nextRow, const std::vector<std::string>& names, bool rowNames,
                const SourcePlan& plan, bool cutLong, Warnings& warnings, AddressBook& book, ImportReport& report,
-               ImportError& error)
+               ImportError& error, bool& full)
 {
+    full = false;
     const auto Column = [&](std::size_t at) { return rowNames ? std::size_t{0} : at + 1; };
     std::vector<GroupDraft> groups;
     GroupIndex groupIndex;
@@ -464,6 +465,7 @@ bool BuildBook(const NextRow& nextRow, const std::vector<std::string>& names, bo
             continue;
         }
         if (book.users.size() == static_cast<std::size_t>(kMaxAddressBookUsers)) {
+            full = true;
             error = {record.line, Column(0), here[0],
                      "user " + std::to_string(book.users.size() + 1) + ": an address book holds at most " +
                          std::to_string(kMaxAddressBookUsers) + " users"};
@@ -514,8 +516,11 @@ bool BuildBook(const NextRow& nextRow, const std::vector<std::string>& names, bo
 
 // What the readers keep of a file: the rows of twice as many users as a book
 // holds (rows that give no user do not count against the book), the empty
-// rows of an Excel sheet, and fields enough for them.
-constexpr CsvLimits kReadLimits = {1 + 2 * static_cast<std::size_t>(kMaxAddressBookUsers), 100000, 1000000, 65536};
+// rows of an Excel sheet, and fields enough for them; one record (or a
+// vCard's line) of at most 1 MiB, far more than a contact's texts, so that
+// no one text of the file is held whole whatever its length.
+constexpr CsvLimits kReadLimits = {1 + 2 * static_cast<std::size_t>(kMaxAddressBookUsers), 100000, 1000000, 65536,
+                                   std::size_t{1} << 20};
 
 // False, with the error, when the reader stopped at `stoppedAt` (a line) with
 // rows left unread.
@@ -563,10 +568,11 @@ ImportError FromCsvError(const CsvError& csvError)
 
 // The import of the records after the header, as `plan` says; false with
 // the error. The reader's errors come first: a file the reader refuses
-// further on is refused for that, as when the whole file is read first.
+// further on is refused for that, as when the whole file is read first;
+// only a user past the book's limit (`full`) ends the reading at once.
 bool ImportCsvRecords(CsvReader& reader, std::vector<CsvRecord>& headerOnly, bool strict, AddressBook& book,
                       ImportReport& report, ImportError& error, const CsvSource* source,
-                      const std::string& columnMap, bool cutLong, bool& readerFailed)
+                      const std::string& columnMap, bool cutLong, bool& readerFailed, bool& full)
 {
     Warnings warnings(strict, report, error);
     CsvError csvError;
@@ -619,7 +625,7 @@ bool ImportCsvRecords(CsvReader& reader, std::vector<CsvRecord>& headerOnly, boo
         return false;
     }
     report.unusedColumns = UnusedColumns(plan, header);
-    if (!BuildBook(Next, names, false, plan, cutLong, warnings, book, report, error)) {
+    if (!BuildBook(Next, names, false, plan, cutLong, warnings, book, report, error, full)) {
         if (readerFailed)
             error = FromCsvError(csvError);
         return false;
@@ -648,14 +654,17 @@ bool ImportCsvBook(TextWindow& text, bool strict, AddressBook& book, ImportRepor
     }
     if (step == CsvStep::end)
         headerOnly.clear();
-    bool readerFailed = false;
-    if (ImportCsvRecords(reader, headerOnly, strict, book, report, error, source, columnMap, cutLong, readerFailed))
+    bool readerFailed = false, full = false;
+    if (ImportCsvRecords(reader, headerOnly, strict, book, report, error, source, columnMap, cutLong, readerFailed,
+                         full))
         return true;
     if (readerFailed) {
         book = AddressBook{};
         report = ImportReport{};
         return false;
     }
+    if (full)
+        return false;
     // Stopped before the reader did: the reader's refusal of a record
     // further on is the error, as when the whole file is read first.
     CsvRecord ignored;
@@ -680,6 +689,7 @@ bool ImportVcardBook(TextWindow& text, bool strict, AddressBook& book, ImportRep
     report.source = &VcardSource();
     VcardReading limited = reading;
     limited.cards = std::min(reading.cards, kReadLimits.records);
+    limited.lineBytes = std::min(reading.lineBytes, kReadLimits.recordBytes);
     VcardReader reader(text, limited);
     // The book's own warnings come after the reader's (the lines skipped),
     // all of which are known only once the reader is done.
@@ -709,9 +719,12 @@ bool ImportVcardBook(TextWindow& text, bool strict, AddressBook& book, ImportRep
     // The book is built with every warning kept; under strict the first of
     // them is the error once the reader's own are known.
     AddressBook builtBook;
-    const bool builtOk = BuildBook(Next, names, true, plan, cutLong, builtWarnings, builtBook, built, builtError);
-    if (!readerFailed) {
-        // Read on to where the reader stops, as when the whole file is read first.
+    bool full = false;
+    const bool builtOk =
+        BuildBook(Next, names, true, plan, cutLong, builtWarnings, builtBook, built, builtError, full);
+    if (!readerFailed && !full) {
+        // Read on to where the reader stops, as when the whole file is read
+        // first; a user past the book's limit ends the reading there.
         VcardRow ignored;
         VcardStep more = VcardStep::card;
         while (more == VcardStep::card)

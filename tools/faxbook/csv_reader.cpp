@@ -21,6 +21,17 @@ public:
     }
     std::size_t line() const { return line_; }
     std::size_t column() const { return column_; }
+    std::size_t at() const { return at_; }
+
+    // A record starts here and may take `bytes` bytes.
+    void StartRecord(std::size_t bytes)
+    {
+        recordStart_ = at_;
+        recordBytes_ = bytes;
+    }
+    std::size_t recordBytes() const { return recordBytes_; }
+    // True when the record has taken all its bytes: the byte here would be one more.
+    bool pastRecordBytes() const { return at_ - recordStart_ >= recordBytes_; }
 
     char take()
     {
@@ -53,11 +64,12 @@ public:
         return false;
     }
     bool atLineEnd() const { return peekIs('\r') || peekIs('\n'); }
-    // The number of spaces before a quote here; 0 when no quote follows them.
+    // The number of spaces before a quote here; 0 when no quote follows them
+    // (or when they run past the record's bytes).
     std::size_t spacesBeforeQuote() const
     {
         std::size_t at = at_;
-        while (text_->Has(at) && text_->At(at) == ' ')
+        while (at - recordStart_ < recordBytes_ && text_->Has(at) && text_->At(at) == ' ')
             ++at;
         return text_->Has(at) && text_->At(at) == '"' ? at - at_ : 0;
     }
@@ -79,7 +91,17 @@ private:
     std::size_t at_ = 0;
     std::size_t line_ = 1;
     std::size_t column_ = 1;
+    std::size_t recordStart_ = 0;
+    std::size_t recordBytes_ = SIZE_MAX;
 };
+
+bool RecordTooLong(const CsvCursor& cursor, std::size_t fieldIndex, CsvError& error)
+{
+    error = {cursor.line(), cursor.column(), fieldIndex,
+             "the record holds more than " + std::to_string(cursor.recordBytes()) +
+                 " bytes, more than faxbook reads"};
+    return false;
+}
 
 // How a message names the separator.
 std::string SeparatorName(char separator)
@@ -95,6 +117,8 @@ bool ReadQuoted(CsvCursor& cursor, char separator, CsvField& field, std::size_t 
             error = {field.line, field.column, fieldIndex, "the quoted field starting here is never closed"};
             return false;
         }
+        if (cursor.pastRecordBytes())
+            return RecordTooLong(cursor, fieldIndex, error);
         const char c = cursor.take();
         if (c != '"') {
             field.text.push_back(c);
@@ -117,6 +141,8 @@ bool ReadQuoted(CsvCursor& cursor, char separator, CsvField& field, std::size_t 
 bool ReadUnquoted(CsvCursor& cursor, char separator, CsvField& field, std::size_t fieldIndex, CsvError& error)
 {
     while (!cursor.done() && !cursor.peekIs(separator) && !cursor.atLineEnd()) {
+        if (cursor.pastRecordBytes())
+            return RecordTooLong(cursor, fieldIndex, error);
         if (cursor.peekIs('"')) {
             error = {cursor.line(), cursor.column(), fieldIndex,
                      "a quote inside a field that does not start with a quote (quote the whole field and "
@@ -138,13 +164,15 @@ char SeparatorOfSepLine(const CsvCursor& cursor)
     return 0;
 }
 
-// The separator that occurs most often outside quotes in the first record
-// of the text at the cursor; ',' on a tie or when none occurs.
-char CountedSeparator(CsvCursor cursor)
+// The separator that occurs most often outside quotes in the first `bytes`
+// bytes of the first record of the text at the cursor; ',' on a tie or when
+// none occurs.
+char CountedSeparator(CsvCursor cursor, std::size_t bytes)
 {
     std::size_t commas = 0, semicolons = 0, tabs = 0;
     bool quoted = false;
-    while (!cursor.done() && (quoted || !cursor.atLineEnd())) {
+    const std::size_t start = cursor.at();
+    while (!cursor.done() && (quoted || !cursor.atLineEnd()) && cursor.at() - start < bytes) {
         const char c = cursor.take();
         if (c == '"')
             quoted = !quoted;
@@ -169,7 +197,7 @@ bool IsCsvSeparator(char c)
     return c == ',' || c == ';' || c == '\t';
 }
 
-char DetectCsvSeparator(TextWindow& text)
+char DetectCsvSeparator(TextWindow& text, std::size_t bytes)
 {
     CsvCursor cursor(text);
     const char named = SeparatorOfSepLine(cursor);
@@ -177,13 +205,13 @@ char DetectCsvSeparator(TextWindow& text)
         return named;
     while (cursor.takeLineEnd()) {
     }
-    return CountedSeparator(cursor);
+    return CountedSeparator(cursor, bytes);
 }
 
-char DetectCsvSeparator(const std::string& text)
+char DetectCsvSeparator(const std::string& text, std::size_t bytes)
 {
     TextWindow window(text);
-    return DetectCsvSeparator(window);
+    return DetectCsvSeparator(window, bytes);
 }
 
 struct CsvReader::State {
@@ -198,7 +226,7 @@ struct CsvReader::State {
 CsvReader::CsvReader(TextWindow& text, char separator, const CsvLimits& limits)
 {
     if (separator == 0)
-        separator = DetectCsvSeparator(text);
+        separator = DetectCsvSeparator(text, limits.recordBytes);
     state_.reset(new State(text));
     state_->separator = separator;
     state_->limits = limits;
@@ -226,6 +254,7 @@ CsvStep CsvReader::Next(CsvRecord& out, CsvError& error)
             continue;  // an empty line
         CsvRecord record;
         record.line = cursor.line();
+        cursor.StartRecord(limits.recordBytes);
         bool hasText = false;
         for (;;) {
             // Spaces after a separator before a quoted field belong to no field.

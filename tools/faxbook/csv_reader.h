@@ -37,10 +37,11 @@ struct CsvError {
 bool IsCsvSeparator(char c);
 
 // The separator a "sep=X" first line names; else the one of ',', ';' and tab
-// that occurs most often outside quotes in the first record; ',' on a tie or
-// when none occurs.
-char DetectCsvSeparator(const std::string& text);
-char DetectCsvSeparator(TextWindow& text);
+// that occurs most often outside quotes in the first record (in its first
+// `bytes` bytes, so that a huge first line need not be held); ',' on a tie
+// or when none occurs.
+char DetectCsvSeparator(const std::string& text, std::size_t bytes = SIZE_MAX);
+char DetectCsvSeparator(TextWindow& text, std::size_t bytes = SIZE_MAX);
 
 // How much ReadCsv keeps, counted as it reads, so that a hostile file cannot
 // make it hold more than a small multiple of what the limits allow.
@@ -49,6 +50,7 @@ struct CsvLimits {
     std::size_t emptyRecords = SIZE_MAX;  // records after the first whose fields are all empty
     std::size_t fields = SIZE_MAX;        // fields of all the records kept
     std::size_t recordFields = SIZE_MAX;  // fields of one record
+    std::size_t recordBytes = SIZE_MAX;   // bytes of one record as written, line ends inside quotes too
 };
 
 // Reads the records of `text`, fields separated by `separator` (0: the one
@@ -57,7 +59,8 @@ struct CsvLimits {
 // is of use). Returns false at the first malformed field: a quote inside an
 // unquoted field, something other than the separator or a line end after a
 // closing quote, or a quoted field that the text ends inside; and when the
-// file passes limits.emptyRecords or limits.fields. At limits.records it
+// file passes limits.emptyRecords or limits.fields, or a record
+// limits.recordFields or limits.recordBytes. At limits.records it
 // stops: `stoppedAt`, when given, is then the line of the first record left
 // unread (0 when every record was read).
 bool ReadCsv(const std::string& text, std::vector<CsvRecord>& records, CsvError& error, char separator = 0,

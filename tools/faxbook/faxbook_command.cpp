@@ -132,9 +132,13 @@ const CommandUsage kCommandUsages[] = {
       and the column (the field's place in its record) or the character (of
       the decoded line, whatever the encoding); then no file is written.
       Reading stops after 2000 rows (or cards) that hold text: a file that
-      goes on is an error. More than 100000 rows whose fields are all empty,
-      more than 1000000 fields, or a record of more than 65536 fields, is an
-      error too.
+      goes on is an error; a 1001st user ends the reading at its line. More
+      than 100000 rows whose fields are all empty, more than 1000000 fields,
+      a record of more than 65536 fields or of more than 1048576 bytes (as
+      written), a vCard property a card reads of more than 1048576 bytes
+      (unfolded), or a card's categories of more than that together, is an
+      error too. A CSV file's separator is chosen from the first 1048576
+      bytes of its first record.
       Warnings name the line and the column too, and the user when they are
       about another field ("line 7 (Anna Lee): warning: the address of 83
       characters is shortened to 61 to fit its 65-character field"); the

@@ -322,6 +322,15 @@ public:
                 if (!trimmed.empty() && !IsSystemGroup(trimmed))
                     fields_[kGroups] += (fields_[kGroups].empty() ? "" : "\n") + trimmed;
             }
+            // Every CATEGORIES line adds to the card's groups: they are held to
+            // what one line may hold.
+            if (fields_[kGroups].size() > reading_->lineBytes) {
+                error = {line,
+                         "the card's categories hold more than " + std::to_string(reading_->lineBytes) +
+                             " bytes, more than faxbook reads",
+                         name};
+                return false;
+            }
         }
         return true;
     }
@@ -431,10 +440,14 @@ bool IsReadProperty(const std::string& name)
 // that each byte is looked at once however many lines it is folded into.
 // A line of a property that no card reads keeps only its start (for the
 // warnings that show it): its length, its ":" and its last byte are known.
+// So does a line longer than `bytes`: one whose name is still not ended is
+// of a property no card reads, one that a card reads is over.
 class LogicalLine {
 public:
     // The bytes kept of a line that no card reads.
     static constexpr std::size_t kKept = 256;
+
+    explicit LogicalLine(std::size_t bytes) : bytes_(bytes) {}
 
     void Start()
     {
@@ -447,6 +460,7 @@ public:
         matched_ = 0;
         blank_ = true;
         unread_ = false;
+        over_ = false;
         equals_ = 0;
     }
     void Append(std::string_view more)
@@ -454,7 +468,7 @@ public:
         if (more.empty())
             return;
         const std::size_t start = length_;
-        if (!unread_)
+        if (!unread_ && !over_)
             text_.append(more.begin(), more.end());
         else if (text_.size() < kKept)
             text_.append(more.substr(0, kKept - text_.size()));
@@ -465,6 +479,15 @@ public:
             Scan(more[i], start + i);
         if (blank_)
             blank_ = more.find_first_not_of(" \t") == std::string_view::npos;
+        if (!unread_ && !over_ && text_.size() > bytes_) {
+            // No property a card reads has a name this long.
+            if (nameEnd_ == std::string::npos)
+                unread_ = true;
+            else
+                over_ = true;
+            text_.resize(kKept);
+            text_.shrink_to_fit();
+        }
     }
     // Drops the last byte, an "=" after the ":".
     void DropLast()
@@ -480,7 +503,12 @@ public:
     bool Blank() const { return blank_; }
     // True when the line is the property of a name no card reads.
     bool Unread() const { return unread_; }
+    // True when the line is of a property a card reads and longer than its bytes.
+    bool Over() const { return over_; }
+    std::size_t bytes() const { return bytes_; }
 
+    // The place of the ";" or ":" that ends the name; npos when there is none yet.
+    std::size_t NameEnd() const { return nameEnd_; }
     // The place of the ":" that ends the name and parameters, outside
     // quotes; npos when there is none yet.
     std::size_t Colon() const { return colon_; }
@@ -497,7 +525,7 @@ private:
             quoted_ = !quoted_;
         } else if (!quoted_ && (c == ':' || c == ';') && nameEnd_ == std::string::npos) {
             nameEnd_ = at;
-            if (!IsReadProperty(PropertyName(text_.substr(0, at)))) {
+            if (!unread_ && !IsReadProperty(PropertyName(text_.substr(0, at)))) {
                 unread_ = true;
                 if (text_.size() > kKept)
                     text_.resize(kKept);
@@ -527,6 +555,8 @@ private:
     std::size_t matched_ = 0;
     bool blank_ = true;
     bool unread_ = false;
+    bool over_ = false;
+    std::size_t bytes_;
     std::size_t equals_ = 0;  // the "=" at the line's end
 };
 
@@ -567,7 +597,10 @@ bool LooksLikeVcard(const std::string& text)
 }
 
 struct VcardReader::State {
-    State(TextWindow& text, std::size_t from, const VcardReading& reading) : lines(text, from), reading(reading) {}
+    State(TextWindow& text, std::size_t from, const VcardReading& reading)
+        : lines(text, from), reading(reading), logical(reading.lineBytes)
+    {
+    }
     Lines lines;
     VcardReading reading;
     std::vector<Card> open;  // the card being read, when any
@@ -630,7 +663,9 @@ VcardStep VcardReader::Next(VcardRow& row, VcardError& error)
         if (logical.Blank())
             continue;
         const std::size_t colon = logical.Colon();
-        if (open.empty() && !state.seenCard && (colon == std::string::npos ||
+        // Only the start of an unread or over-long line is held.
+        const bool whole = !logical.Unread() && !logical.Over();
+        if (open.empty() && !state.seenCard && (colon == std::string::npos || !whole ||
                                                 Lowered(Trimmed(line.substr(0, colon))) != "begin" ||
                                                 Lowered(Trimmed(line.substr(colon + 1))) != "vcard")) {
             Skip(number, "skipped before the first BEGIN:VCARD: " + Shown(line));
@@ -642,6 +677,11 @@ VcardStep VcardReader::Next(VcardRow& row, VcardError& error)
             Skip(number, "not a property (no \":\"), skipped: " + Shown(line));
             continue;
         }
+        if (logical.Over())
+            return Fail({number,
+                         "the property holds more than " + std::to_string(logical.bytes()) +
+                             " bytes, more than faxbook reads",
+                         PropertyName(line.substr(0, std::min(line.size(), logical.NameEnd())))});
         if (logical.Unread()) {
             // Neither a card's start or end nor anything a card takes.
             if (open.empty())

@@ -86,6 +86,9 @@ struct VcardReading {
     std::string charset;
     // The most cards read; the next BEGIN:VCARD ends the reading there.
     std::size_t cards = SIZE_MAX;
+    // The most bytes of one unfolded line of a property a card reads, and of
+    // a card's categories together; a line past it is an error.
+    std::size_t lineBytes = SIZE_MAX;
 };
 
 struct VcardBook {
@@ -97,7 +100,8 @@ struct VcardBook {
 // False at the first card that cannot be read: a BEGIN:VCARD that has no
 // END:VCARD, an END:VCARD or other text outside a card after the first card,
 // a value a card takes that is not text in its character set (or names a
-// character set this system does not convert).
+// character set this system does not convert), a property a card reads
+// longer than reading.lineBytes, or a card's categories longer together.
 bool ReadVcards(const std::string& text, const VcardReading& reading, VcardBook& book, VcardError& error);
 
 enum class VcardStep { card, end, error };

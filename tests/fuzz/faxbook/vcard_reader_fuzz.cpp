@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reading.decoded = (data[0] & 1) != 0;
     reading.charset = (data[0] & 2) != 0 ? "windows-1252" : "";
     reading.cards = (data[0] & 4) != 0 ? (data[0] >> 3) % 4 : SIZE_MAX;
+    reading.lineBytes = (data[0] & 32) != 0 ? 24 : SIZE_MAX;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     VcardBook book;
@@ -74,8 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(row.sources.size() == kBookFieldCount);
             FUZZ_CHECK(row.record.line > previous && row.record.line <= lines);
             previous = row.record.line;
-            for (const CsvField& field : row.record.fields)
+            for (const CsvField& field : row.record.fields) {
                 FUZZ_CHECK(IsUtf8(field.text));
+                // A text comes from one line (the groups from the card's
+                // categories), at most three bytes of UTF-8 to a byte read.
+                FUZZ_CHECK(reading.lineBytes == SIZE_MAX || field.text.size() <= 3 * reading.lineBytes);
+            }
         }
         for (const VcardWarning& warning : book.warnings)
             FUZZ_CHECK(warning.line >= 1 && warning.line <= lines && IsUtf8(warning.message));

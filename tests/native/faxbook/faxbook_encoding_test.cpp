@@ -176,6 +176,7 @@ TEST(FaxbookEncoding, SeparatorIsFoundInTheFirstRecord)
     struct Case {
         const char* text;
         char separator;
+        std::size_t bytes = SIZE_MAX;  // of the first record looked at
     } cases[] = {
         {"a;b;c,d\n1,2,3,4,5\n", ';'},
         {"a\tb\n", '\t'},
@@ -186,9 +187,12 @@ TEST(FaxbookEncoding, SeparatorIsFoundInTheFirstRecord)
         {"sep=\t\na,b,c\n", '\t'},    // the sep= line decides
         {"\xEF\xBB\xBFsep=;\na,b\n", ';'},
         {"sep=|\na;b\n", ','},        // no sep= line Excel writes: the first record
+        {"a;b;c,d,e,f\n", ';', 5},   // only the record's start counts
+        {"a;b;c,d,e,f\n", ',', 11},
+        {"\n\na,b;c;d\n", ',', 3},    // the empty lines before it do not count
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DetectCsvSeparator(c.text), c.separator) << c.text;
+        EXPECT_EQ(DetectCsvSeparator(c.text, c.bytes), c.separator) << c.text << " in " << c.bytes;
 
     std::vector<CsvRecord> records;
     CsvError error;

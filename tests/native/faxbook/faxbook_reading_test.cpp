@@ -286,6 +286,73 @@ TEST(FaxbookReading, ImportStopsReadingPastTheRowsABookCanTake)
         << run.err.substr(run.err.size() > 400 ? run.err.size() - 400 : 0);
 }
 
+TEST(FaxbookReading, AUserPastTheLimitEndsTheReading)
+{
+    // The 1001st user is the error: a malformed row further on is never read.
+    for (const bool vcard : {false, true}) {
+        std::string text = vcard ? "" : "name,company,department,phone,fax,email,address,groups\r\n";
+        for (int i = 0; i < 1001; ++i)
+            text += vcard ? "BEGIN:VCARD\r\nFN:U" + std::to_string(i) + "\r\nTEL;TYPE=FAX:1\r\nEND:VCARD\r\n"
+                          : "U" + std::to_string(i) + ",,,,1,,,\r\n";
+        text += vcard ? "BEGIN:VCARD\r\nFN:Anna\r\n" : "\"never closed\r\n";
+        ScratchFolder folder("userlimit");
+        const std::string file = folder.file(vcard ? "book.vcf" : "book.csv");
+        WriteText(file, text);
+        const Outcome run = ImportWithPrefixP(file, folder.path(), {});
+        EXPECT_EQ(run.exitCode, kExitBadInput) << run.err;
+        const std::string line = std::to_string(vcard ? 4001 : 1002);
+        EXPECT_NE(run.err.find("line " + line + (vcard ? " (FN)" : ", column 1 (name)") +
+                               ": user 1001: an address book holds at most 1000 users"),
+                  std::string::npos)
+            << (vcard ? "vCard: " : "CSV: ") << run.err;
+    }
+}
+
+TEST(FaxbookReading, NoTextOfTheFileIsHeldPastAMebibyte)
+{
+    // One record (a vCard's line, a card's categories) of more than 1 MiB is
+    // refused where it passes it; a line of a property no card reads is not held.
+    const std::string mebibyte(std::size_t{1} << 20, 'x');
+    const std::string header = "name,company,department,phone,fax,email,address,groups,note\r\n";
+    std::string categories;
+    for (int i = 0; i < 300000; ++i)
+        categories += "CATEGORIES:Team\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool vcard;
+        std::string said;  // in what the run prints
+    } cases[] = {
+        {"a CSV record of 1 MiB exactly", header + "Anna,,,,1,,,," + mebibyte.substr(13) + "\r\n", false,
+         "1 user, 0 groups"},
+        {"a CSV note past 1 MiB", header + "Anna,,,,1,,,," + mebibyte + "\r\n", false,
+         "line 2, column 9: the record holds more than 1048576 bytes, more than faxbook reads (character 1048577)"},
+        {"a CSV header past 1 MiB", "name," + mebibyte + "\r\n", false,
+         "line 1, column 2: the record holds more than 1048576 bytes"},
+        {"a vCard name past 1 MiB", "BEGIN:VCARD\r\nFN:" + mebibyte + "\r\nEND:VCARD\r\n", true,
+         "line 2 (FN): the property holds more than 1048576 bytes, more than faxbook reads"},
+        {"a vCard address's parameters past 1 MiB, folded",
+         "BEGIN:VCARD\r\nFN:Anna\r\nADR;X-" + mebibyte + "\r\n =1:;;1 Main St\r\nEND:VCARD\r\n", true,
+         "line 3 (ADR): the property holds more than 1048576 bytes"},
+        {"a card's categories past 1 MiB together",
+         "BEGIN:VCARD\r\nFN:Anna\r\nTEL;TYPE=FAX:1\r\n" + categories + "END:VCARD\r\n", true,
+         "(CATEGORIES): the card's categories hold more than 1048576 bytes, more than faxbook reads"},
+        {"an unread photo past 1 MiB", "BEGIN:VCARD\r\nFN:Anna\r\nTEL;TYPE=FAX:1\r\nPHOTO;ENCODING=b:" + mebibyte +
+                                            "\r\nEND:VCARD\r\n",
+         true, "1 user, 0 groups"},
+        {"a name not ended in 1 MiB is of no property read", "BEGIN:VCARD\r\nFN:Anna\r\nTEL;TYPE=FAX:1\r\nX" +
+                                                                   mebibyte + "\r\nEND:VCARD\r\n",
+         true, "line 4: warning: not a property (no \":\"), skipped: \"X" + std::string(39, 'x') + "...\""},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder("mebibyte");
+        const std::string file = folder.file(c.vcard ? "book.vcf" : "book.csv");
+        WriteText(file, c.text);
+        const Outcome run = ImportWithPrefixP(file, folder.path(), {});
+        EXPECT_NE((run.err + run.out).find(c.said), std::string::npos) << c.what << ": " << run.err << run.out;
+    }
+}
+
 TEST(FaxbookReading, CsvLineEndsAndLimits)
 {
     struct Case {
@@ -310,6 +377,16 @@ TEST(FaxbookReading, CsvLineEndsAndLimits)
          {}, 0, "more than 10 fields"},
         {"too many fields in one record", "a,b\n1,2\n" + std::string(20, ','), {SIZE_MAX, SIZE_MAX, SIZE_MAX, 5}, {},
          {}, 0, "the record holds more than 5 fields"},
+        {"a record of its bytes exactly", "a,b\n12,45\n\"12\",\r\n", {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX, 5},
+         {1, 2, 3}, {2, 2, 2}, 0, ""},
+        {"a record past its bytes", "a,b\n1,2\n123,56\n", {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX, 5}, {}, {}, 0,
+         "line 3, character 6: the record holds more than 5 bytes"},
+        {"a quoted field past them, line ends inside", "a,b\n\"1\r\n\r\n345\",b\n",
+         {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX, 5}, {}, {}, 0, "line 3, character 1: the record holds more than 5"},
+        {"spaces before a quote past them", "a,b\n1," + std::string(10, ' ') + "\"x\"\n",
+         {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX, 5}, {}, {}, 0, "line 2, character 6: the record holds more than 5"},
+        {"a first line past them", std::string(10, 'h') + "\n1\n", {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX, 5}, {},
+         {}, 0, "line 1, character 6: the record holds more than 5 bytes"},
     };
     for (const Case& c : cases) {
         std::vector<CsvRecord> records;
@@ -318,7 +395,11 @@ TEST(FaxbookReading, CsvLineEndsAndLimits)
         const bool read = ReadCsv(c.text, records, error, ',', c.limits, &stoppedAt);
         if (c.error[0] != 0) {
             EXPECT_FALSE(read) << c.what;
-            EXPECT_NE(error.message.find(c.error), std::string::npos) << c.what << ": " << error.message;
+            const std::string said = "line " + std::to_string(error.line) + ", character " +
+                                     std::to_string(error.column) + ": " + error.message;
+            EXPECT_NE((std::string(c.error).compare(0, 5, "line ") == 0 ? said : error.message).find(c.error),
+                      std::string::npos)
+                << c.what << ": " << said;
             continue;
         }
         ASSERT_TRUE(read) << c.what << ": " << error.message;
