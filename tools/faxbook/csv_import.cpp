@@ -414,13 +414,19 @@ bool BuildBook(const NextRow& nextRow, const std::vector<std::string>& names, bo
     // and the line it first appears on.
     std::map<std::u16string, std::size_t> people;
     bool fittedOnce = false;
+    // Rows whose fields are all empty (a sheet's unused rows) are named one
+    // by one up to kNamedEmptyRows, then counted in one warning at the end.
+    constexpr std::size_t kNamedEmptyRows = 100;
+    std::size_t emptyRows = 0, lastEmptyLine = 0;
     BookRow row;
     while (nextRow(row)) {
         const CsvRecord& record = row.record;
         const std::vector<std::string>& here = rowNames ? row.sources : names;
         if (AllFieldsEmpty(record)) {
-            if (!warnings.Add({record.line, Column(0), here[0], "every field of the row is empty: the row is skipped"}))
+            if (++emptyRows <= kNamedEmptyRows &&
+                !warnings.Add({record.line, Column(0), here[0], "every field of the row is empty: the row is skipped"}))
                 return false;
+            lastEmptyLine = record.line;
             ++report.skippedRows;
             continue;
         }
@@ -501,6 +507,11 @@ bool BuildBook(const NextRow& nextRow, const std::vector<std::string>& names, bo
             return false;
         book.users.push_back(user);
     }
+    if (emptyRows > kNamedEmptyRows &&
+        !warnings.Add({lastEmptyLine, 0, "",
+                       std::to_string(emptyRows - kNamedEmptyRows) +
+                           " more rows whose fields are all empty are skipped"}))
+        return false;
 
     for (std::size_t g = 0; g < groups.size(); ++g) {
         GroupRecord group{};

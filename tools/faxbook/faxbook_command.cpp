@@ -143,7 +143,8 @@ const CommandUsage kCommandUsages[] = {
       about another field ("line 7 (Anna Lee): warning: the address of 83
       characters is shortened to 61 to fit its 65-character field"); the
       import goes on:
-        a row whose fields are all empty      skipped, not a user
+        a row whose fields are all empty      skipped, not a user (the first
+                                              100 named, the rest counted)
         a vCard line skipped (see above)      named with its first characters
         a user without a fax number
         a fax number with characters the sheet's fax filter drops (anything

@@ -228,6 +228,7 @@ TEST(FaxbookWarnings, TheSummaryCountsUsersGroupsWarningsAndSkippedRows)
         const char* what;
         std::string csv;  // empty: the sample book
         const char* summary;
+        const char* warning = "";  // one of the warnings
     } cases[] = {
         {"the sample", "", "12 users, 3 groups written to DIR; 1 warning; 0 rows skipped"},
         {"no users", kHeader, "0 users, 0 groups written to DIR; 0 warnings; 0 rows skipped"},
@@ -237,6 +238,15 @@ TEST(FaxbookWarnings, TheSummaryCountsUsersGroupsWarningsAndSkippedRows)
          "2 users, 3 groups written to DIR; 5 warnings; 2 rows skipped"},
         {"one empty row", kHeader + "Ann,,,,1,,,\n,,,,,,,\n",
          "1 user, 0 groups written to DIR; 1 warning; 1 row skipped"},
+        {"150 empty rows: 100 named, the rest counted in one",
+         [] {
+             std::string csv = kHeader;
+             for (int i = 0; i < 150; ++i)
+                 csv += ",,,,,,,\n";
+             return csv;
+         }(),
+         "0 users, 0 groups written to DIR; 101 warnings; 150 rows skipped",
+         "line 151: warning: 50 more rows whose fields are all empty are skipped"},
     };
     for (const auto& c : cases) {
         ScratchFolder folder("summary");
@@ -253,6 +263,8 @@ TEST(FaxbookWarnings, TheSummaryCountsUsersGroupsWarningsAndSkippedRows)
         EXPECT_EQ(run.out.substr(run.out.size() - summary.size() - 1), summary + "\n") << c.what << ":\n" << run.out;
         EXPECT_TRUE(run.out.size() == summary.size() + 1 || run.out[run.out.size() - summary.size() - 2] == '\n')
             << c.what << ":\n" << run.out;
+        EXPECT_NE(run.err.find(c.warning), std::string::npos)
+            << c.what << ": " << run.err.substr(run.err.size() > 300 ? run.err.size() - 300 : 0);
     }
 }
 
