@@ -2,13 +2,17 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "faxsheet/base/dpi_scale.h"
 #include "faxsheet/base/list_view_rows.h"
 #include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/base/window_dpi.h"
 #include "faxsheet/core/sheet_context.h"
+#include "faxsheet/destinations/row_image_background.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
 namespace {
@@ -30,14 +34,41 @@ const ColumnRow kColumns[] = {
     {0, 0},  // the member's key, hidden
 };
 
-// The row images at `size` pixels: the 16-pixel art as it is at 96 DPI;
-// otherwise the 32-pixel art, made smaller with halftone where the display
-// needs less (and larger where it needs more).
-HIMAGELIST LoadListImages(HINSTANCE instance, int size)
+// The row images are drawn on white paper. Where the list's background is
+// not white (the window colour of a high-contrast scheme), a white square
+// around each picture would stand out: the paper around each picture of the
+// 24-bit strip `pixels` (top row first, rows of `stride` bytes) takes the
+// list's `background` instead. White inside a picture's outline stays; on a
+// white list nothing changes.
+void PaintRowImagePaper(unsigned char* pixels, int stride, int width, int height, int cell, COLORREF background)
 {
-    if (size == kImageWidth)
-        return ImageList_LoadImageW(instance, MAKEINTRESOURCEW(IDB_LIST_IMAGES), kImageWidth, kImageGrowth, CLR_NONE,
-                                    IMAGE_BITMAP, 0);
+    std::vector<std::uint32_t> colours(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    auto pixel = [&](int x, int y) {
+        return pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + 3 * static_cast<std::size_t>(x);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* bgr = pixel(x, y);
+            colours[static_cast<std::size_t>(y) * width + x] = bgr[0] | (bgr[1] << 8) | (bgr[2] << 16);
+        }
+    const std::vector<bool> paper = RowImageBackground(colours, width, height, cell, 0xFFFFFF);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (paper[static_cast<std::size_t>(y) * width + x]) {
+                unsigned char* bgr = pixel(x, y);
+                bgr[0] = GetBValue(background);
+                bgr[1] = GetGValue(background);
+                bgr[2] = GetRValue(background);
+            }
+}
+
+// The row images at `size` pixels: the 16-pixel art as it is at 96 DPI, in
+// an image list of the default colour depth; otherwise the 32-pixel art, made
+// smaller with halftone where the display needs less (and larger where it
+// needs more), in 24 bits. No mask: the paper is painted (see
+// PaintRowImagePaper).
+HIMAGELIST LoadListImages(HINSTANCE instance, int size, COLORREF background)
+{
     const bool large = size > kImageWidth;
     auto art = static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(large ? IDB_LIST_IMAGES_LARGE : IDB_LIST_IMAGES),
                                                IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
@@ -45,21 +76,37 @@ HIMAGELIST LoadListImages(HINSTANCE instance, int size)
         return nullptr;
     BITMAP artSize = {};
     GetObjectW(art, sizeof artSize, &artSize);
-    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24, LIST_IMAGE_COUNT, kImageGrowth);
+    const int width = size * LIST_IMAGE_COUNT;
+    const bool asDrawn = size == artSize.bmHeight && width == artSize.bmWidth;
+    HIMAGELIST images =
+        ImageList_Create(size, size, size == kImageWidth ? ILC_COLOR : ILC_COLOR24, LIST_IMAGE_COUNT, kImageGrowth);
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -size;  // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 24;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* pixels = nullptr;
     HDC screen = GetDC(nullptr);
     HDC source = CreateCompatibleDC(screen);
     HDC target = CreateCompatibleDC(screen);
-    HBITMAP strip = CreateCompatibleBitmap(screen, size * LIST_IMAGE_COUNT, size);
+    HBITMAP strip = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &pixels, nullptr, 0);
     ReleaseDC(nullptr, screen);
-    if (images != nullptr && source != nullptr && target != nullptr && strip != nullptr) {
+    if (images != nullptr && source != nullptr && target != nullptr && strip != nullptr && pixels != nullptr) {
         HGDIOBJ firstSource = SelectObject(source, art);
         HGDIOBJ firstTarget = SelectObject(target, strip);
-        SetStretchBltMode(target, HALFTONE);
-        SetBrushOrgEx(target, 0, 0, nullptr);
-        StretchBlt(target, 0, 0, size * LIST_IMAGE_COUNT, size, source, 0, 0, artSize.bmWidth, artSize.bmHeight,
-                   SRCCOPY);
+        if (asDrawn) {
+            BitBlt(target, 0, 0, width, size, source, 0, 0, SRCCOPY);
+        } else {
+            SetStretchBltMode(target, HALFTONE);
+            SetBrushOrgEx(target, 0, 0, nullptr);
+            StretchBlt(target, 0, 0, width, size, source, 0, 0, artSize.bmWidth, artSize.bmHeight, SRCCOPY);
+        }
+        GdiFlush();
         SelectObject(source, firstSource);
         SelectObject(target, firstTarget);
+        PaintRowImagePaper(static_cast<unsigned char*>(pixels), ((width * 3 + 3) / 4) * 4, width, size, size, background);
         ImageList_Add(images, strip, nullptr);
     }
     if (strip != nullptr)
@@ -93,7 +140,11 @@ const char16_t* UserColumnSlot(const UserRecord& user, int column)
 void SetUpListView(HWND list, HINSTANCE instance)
 {
     const int dpi = WindowDpi(list);
-    HIMAGELIST images = LoadListImages(instance, ScaleForDpi(kImageWidth, dpi));
+    // The list's background: the window colour unless the list was given its own.
+    COLORREF background = static_cast<COLORREF>(SendMessageW(list, LVM_GETBKCOLOR, 0, 0));
+    if (background == CLR_NONE)
+        background = GetSysColor(COLOR_WINDOW);
+    HIMAGELIST images = LoadListImages(instance, ScaleForDpi(kImageWidth, dpi), background);
     SendMessageW(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
     SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
 
