@@ -1,5 +1,6 @@
 #include "tools/common/keyboard_input.h"
 
+#include <atomic>
 #include <iterator>
 #include <vector>
 
@@ -48,7 +49,29 @@ bool SendEvents(std::vector<INPUT>& events)
     return SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT)) == events.size();
 }
 
+// Set by the message hook of WaitForKeysHandled when F24 comes up.
+std::atomic<bool> g_lastKeyTaken{false};
+
+LRESULT CALLBACK WatchForLastKey(int code, WPARAM removal, LPARAM message)
+{
+    const MSG* taken = reinterpret_cast<const MSG*>(message);
+    if (code == HC_ACTION && removal == PM_REMOVE && taken->message == WM_KEYUP && taken->wParam == VK_F24)
+        g_lastKeyTaken = true;
+    return CallNextHookEx(nullptr, code, removal, message);
+}
+
 }  // namespace
+
+bool WaitForKeysHandled(HWND window, DWORD timeoutMs)
+{
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, WatchForLastKey, nullptr, GetWindowThreadProcessId(window, nullptr));
+    if (hook == nullptr)
+        return false;
+    g_lastKeyTaken = false;
+    const bool taken = PressKey(VK_F24) && WaitUntil([] { return g_lastKeyTaken.load(); }, timeoutMs);
+    UnhookWindowsHookEx(hook);
+    return taken;
+}
 
 bool BringToForeground(HWND window, DWORD timeoutMs)
 {

@@ -22,5 +22,10 @@ bool PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 // Each character pressed and released as a Unicode keystroke (VK_PACKET):
 // the focused control gets WM_CHAR for it.
 bool TypeKeys(const std::wstring& text);
+// Waits until the thread of `window` has handled every key sent before: one
+// more key that nothing here uses (F24) is sent, and the wait ends once that
+// thread's message loop takes it, so the keys before it have been handled.
+// For a key whose work leaves nothing to wait for.
+bool WaitForKeysHandled(HWND window, DWORD timeoutMs = kTimeoutMs);
 
 }  // namespace ui
