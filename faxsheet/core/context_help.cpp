@@ -108,16 +108,18 @@ void OnHelpRequest(HWND page, const HELPINFO* help)
         ShowControlHelp(static_cast<HWND>(help->hItemHandle), HelpIdTable, GetSheetContext(page));
 }
 
-void OnContextMenuHelp(HWND page, HWND clicked)
+bool OnContextMenuHelp(HWND page, HWND clicked)
 {
     const int controlId = GetDlgCtrlID(clicked);
     bool found = false;
     FindHelpNumber(HelpIdTable, static_cast<DWORD>(controlId), found);
     if (!found)
-        return;
+        return false;
     const SheetContext* context = GetSheetContext(page);
-    if (controlId > 0)
-        ShowControlHelp(clicked, HelpIdTable, context);
+    if (controlId <= 0)
+        return false;
+    ShowControlHelp(clicked, HelpIdTable, context);
+    return true;
 }
 
 void ShowControlHelp(HWND control, const DWORD* table, const SheetContext* context)

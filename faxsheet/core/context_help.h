@@ -17,8 +17,9 @@ extern const DWORD HelpIdTable[2 * (kHelpIdPairs + 1)];
 
 // WM_HELP of a page.
 void OnHelpRequest(HWND page, const HELPINFO* help);
-// WM_CONTEXTMENU of a page: no menu, only the clicked control's popup.
-void OnContextMenuHelp(HWND page, HWND clicked);
+// WM_CONTEXTMENU of a page: no menu, only the clicked control's popup. True
+// when the control has a popup topic and its popup was asked for.
+bool OnContextMenuHelp(HWND page, HWND clicked);
 // The popup of one control, placed with its top centre at the control's
 // top-left corner.
 void ShowControlHelp(HWND control, const DWORD* table, const SheetContext* context);

@@ -24,14 +24,14 @@ SharedPageMessage OnSharedPageMessage(HWND page, int pageIndex, UINT message, WP
     switch (message) {
     case WM_HELP:
         OnHelpRequest(page, reinterpret_cast<const HELPINFO*>(lParam));
-        return SharedPageMessage::Answered;
+        return SharedPageMessage::Handled;
     case WM_CONTEXTMENU:
-        OnContextMenuHelp(page, reinterpret_cast<HWND>(wParam));
-        return SharedPageMessage::Answered;
+        return OnContextMenuHelp(page, reinterpret_cast<HWND>(wParam)) ? SharedPageMessage::Handled
+                                                                         : SharedPageMessage::Answered;
     case WM_NOTIFY:
         if (reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(PSN_HELP)) {
             ShowPageHelp(page, kPageHelpContexts[pageIndex]);
-            return SharedPageMessage::Answered;
+            return SharedPageMessage::Handled;
         }
         return SharedPageMessage::PageOwn;
     default:

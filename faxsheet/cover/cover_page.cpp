@@ -374,6 +374,8 @@ INT_PTR CALLBACK CoverPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
     case SharedPageMessage::Initialise:
         InitCoverPage(page);
         return 0;
+    case SharedPageMessage::Handled:
+        return TRUE;
     case SharedPageMessage::Answered:
         return FALSE;
     case SharedPageMessage::PageOwn:

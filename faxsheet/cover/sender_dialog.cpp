@@ -125,6 +125,10 @@ INT_PTR CALLBACK SenderDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     }
     if (GetSheetContext(dialog) == nullptr)
         return 0;
+    // The dialog has no help of its own; F1 here ends here, rather than go up
+    // through the sheet to the window that owns it.
+    if (message == WM_HELP)
+        return TRUE;
     if (message == WM_COMMAND)
         OnSenderCommand(dialog, wParam);
     return 0;

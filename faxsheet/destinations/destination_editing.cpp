@@ -424,3 +424,69 @@ void OnListRightClick(HWND page, int listId)
     SetListRedraw(list, true);
     SelectItemByIdentifier(list, identifier);
 }
+
+namespace {
+
+// The list's focused row (-1 when none) and its image, read without making it
+// the page's current item.
+int FocusedRow(HWND list, int& image)
+{
+    const int row = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    image = row < 0 ? -1 : ReadRow(list, row).iImage;
+    return row;
+}
+
+// The key's own character, which the list would take for the start of a
+// row's text (its incremental search), is dropped: the key has done its work.
+void DropKeyCharacter(HWND list, wchar_t character)
+{
+    MSG message = {};
+    if (PeekMessageW(&message, list, WM_CHAR, WM_CHAR, PM_NOREMOVE) && message.wParam == character)
+        PeekMessageW(&message, list, WM_CHAR, WM_CHAR, PM_REMOVE);
+}
+
+// A right-click on the focused row: the row under the pointer becomes current
+// and selected, then its group opens or closes.
+void RightClickFocusedRow(HWND page, int listId, int row)
+{
+    SelectListItem(GetDlgItem(page, listId), row);
+    OnListRightClick(page, listId);
+}
+
+} // namespace
+
+bool OnListMenuKey(HWND page, HWND window, LPARAM at)
+{
+    if (GetSheetContext(page) == nullptr)
+        return false;
+    // A context menu asked for with the mouse carries the pointer's place.
+    const POINT point = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    if (point.x != -1 || point.y != -1)
+        return false;
+    const int listId = GetDlgCtrlID(window);
+    if (GetParent(window) != page || (listId != IDC_DEST_USER_LIST && listId != IDC_DEST_DESTINATION_LIST))
+        return false;
+    int image = -1;
+    const int row = FocusedRow(window, image);
+    if (row < 0 || RowIdentifier(window, row) < kGroupIdentifierBase)
+        return false;
+    RightClickFocusedRow(page, listId, row);
+    return true;
+}
+
+void OnListKey(HWND page, int listId, WORD key)
+{
+    if (key != VK_ADD && key != VK_SUBTRACT)
+        return;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+        return;
+    HWND list = GetDlgItem(page, listId);
+    int image = -1;
+    const int row = FocusedRow(list, image);
+    if (row < 0 || RowIdentifier(list, row) < kGroupIdentifierBase)
+        return;
+    DropKeyCharacter(list, key == VK_ADD ? L'+' : L'-');
+    const bool open = image == LIST_IMAGE_GROUP_OPEN || image == LIST_IMAGE_MEMBER;
+    if (open == (key == VK_SUBTRACT))
+        RightClickFocusedRow(page, listId, row);
+}

@@ -10,3 +10,11 @@ struct SheetContext;
 void OnDestinationCommand(HWND page, WPARAM command);
 // NM_RCLICK in a list: a group's members shown or hidden.
 void OnListRightClick(HWND page, int listId);
+// WM_CONTEXTMENU of the page from the keyboard (the context-menu key or
+// Shift+F10; `at` is (-1, -1)) in a list whose focused row is a group or
+// member row: that row is chosen and right-clicked. False for any other
+// request, which is the page's help.
+bool OnListMenuKey(HWND page, HWND window, LPARAM at);
+// LVN_KEYDOWN of a list: "+" and "-" of the numeric keypad show and hide the
+// members of the group on the focused row, as in a tree.
+void OnListKey(HWND page, int listId, WORD key);

@@ -104,6 +104,10 @@ INT_PTR OnDestinationNotify(HWND page, const NMHDR* header)
         if (IsDestinationList(header->idFrom))
             OnListRightClick(page, controlId);
         return 0;
+    case LVN_KEYDOWN:
+        if (IsDestinationList(header->idFrom))
+            OnListKey(page, controlId, reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey);
+        return 0;
     case NM_CLICK:
     case NM_RDBLCLK:
         if (IsDestinationList(header->idFrom))
@@ -124,10 +128,16 @@ INT_PTR OnDestinationNotify(HWND page, const NMHDR* header)
 
 INT_PTR CALLBACK DestinationPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The context-menu key on a group row opens or closes the group; on
+    // anything else it asks for help, as a right-click does.
+    if (message == WM_CONTEXTMENU && OnListMenuKey(page, reinterpret_cast<HWND>(wParam), lParam))
+        return TRUE;
     switch (OnSharedPageMessage(page, kDestinationPageIndex, message, wParam, lParam)) {
     case SharedPageMessage::Initialise:
         InitDestinationPage(page);
         return 0;
+    case SharedPageMessage::Handled:
+        return TRUE;
     case SharedPageMessage::Answered:
         return FALSE;
     case SharedPageMessage::PageOwn:

@@ -8,11 +8,15 @@
 // HelpCodePage932 tests, and one of those starts the program again with the
 // Windows version set to Vista (NT 6.0) for the HelpVista932 test. A third
 // run, with Wine's own help control disabled, is for HelpWithoutControl.
+#include "faxsheet/core/context_help.h"
 #include "faxsheet/resources/faxsheet_ids.h"
+#include "tests/windows/destination_page_driver.h"
 #include "tests/windows/help_recorder.h"
 #include "tests/windows/help_server.h"
 #include "tests/windows/sheet_fixture.h"
+#include "tools/common/keyboard_input.h"
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -157,6 +161,156 @@ TEST_F(HelpTest, HelpButtonOpensTheHelpFileAtThePageContext)
         EXPECT_STREQ(calls[index].file, kHelpFile);
         EXPECT_EQ(calls[index].command, static_cast<UINT>(HH_HELP_CONTEXT));
         EXPECT_EQ(calls[index].data, index == kDestinationPage ? 500u : 600u);
+    }
+}
+
+// A host window that owns the sheet and counts the WM_HELP it gets.
+std::atomic<int> g_hostHelpMessages{0};
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_HELP)
+        ++g_hostHelpMessages;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateHostWindow()
+{
+    WNDCLASSW hostClass = {};
+    hostClass.lpfnWndProc = HostWindowProc;
+    hostClass.hInstance = GetModuleHandleW(nullptr);
+    hostClass.lpszClassName = L"FaxHelpCountingHost";
+    RegisterClassW(&hostClass);
+    HWND host = CreateWindowExW(0, hostClass.lpszClassName, L"fax host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                                100, nullptr, nullptr, hostClass.hInstance, nullptr);
+    SetForegroundWindow(host);
+    SetActiveWindow(host);
+    return host;
+}
+
+bool HasPopupTopic(HWND control)
+{
+    const DWORD id = static_cast<DWORD>(GetDlgCtrlID(control));
+    for (const DWORD* pair = HelpIdTable; pair[0] != 0; pair += 2) {
+        if (pair[0] == id)
+            return pair[1] != 0;
+    }
+    return false;
+}
+
+std::vector<HWND> Descendants(HWND window)
+{
+    std::vector<HWND> found;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST_F(HelpTest, HelpStaysInTheSheetAndNeverReachesItsOwner)
+{
+    destinations::WriteAddressBook(prefix, {destinations::MakeUser(L"K1", L"Ann", L"Co", L"1")}, {});
+    // A cover style with the sender switched on, so that "Edit..." opens the
+    // Sender Information dialog.
+    CreateDirectoryW(L"C:\\fax", nullptr);
+    CreateDirectoryW(L"C:\\fax\\driver", nullptr);
+    const std::wstring styles = L"C:\\fax\\driver\\" + prefix + L"CP.INI";
+    std::ofstream(std::string(styles.begin(), styles.end()).c_str(), std::ios::binary)
+        << "[DEFINE]\r\nCOUNT=1\r\n[STYLE1]\r\nTITLE_STRING=FAX\r\n";
+    CoverSheetSettings cover = ZeroRecord<CoverSheetSettings>();
+    cover.orientation = 1;
+    cover.coverStyle = 1;
+    cover.senderEnabled = 1;
+    cover.imageZoom = 100;
+    harness::WriteValue(prefix, L"CoverPagePout", harness::BytesOf(cover));
+    HWND host = CreateHostWindow();
+    ASSERT_EQ(GetActiveWindow(), host);
+    g_hostHelpMessages = 0;
+    struct Asked {
+        const char* what;
+        int hostHelp;
+        int popups;
+        int expectedPopups;
+    };
+    std::vector<Asked> asked;
+    HWND owner = nullptr;
+    OpenSheet([&](HWND sheet) {
+        owner = GetWindow(sheet, GW_OWNER);
+        // F1 on every control of both pages, and on the pages themselves.
+        for (int index : {kDestinationPage, kCoverPage}) {
+            ui::SelectSheetPage(sheet, index);
+            HWND page = ui::SheetPage(sheet, index);
+            std::vector<HWND> windows = Descendants(page);
+            windows.push_back(page);
+            int withTopic = 0;
+            ForgetHelpCalls();
+            for (HWND window : windows) {
+                ui::PressF1(window);
+                withTopic += HasPopupTopic(window) ? 1 : 0;
+            }
+            EXPECT_GT(withTopic, 0);
+            asked.push_back({index == kDestinationPage ? "F1 on the Destination Settings page"
+                                                       : "F1 on the Cover Sheet page",
+                             g_hostHelpMessages.exchange(0), RecordedHelpCallCount(), withTopic});
+            ForgetHelpCalls();
+            ui::Send(sheet, PSM_PRESSBUTTON, PSBTN_HELP, 0);
+            asked.push_back({"the Help button", g_hostHelpMessages.exchange(0), RecordedHelpCallCount(), 1});
+        }
+
+        // The keys themselves on ">": F1, the context-menu key and Shift+F10
+        // each show its popup.
+        ui::SelectSheetPage(sheet, kDestinationPage);
+        HWND page = ui::SheetPage(sheet, kDestinationPage);
+        ASSERT_TRUE(ui::BringToForeground(sheet));
+        ui::Send(page, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(page, IDC_DEST_ADD)), TRUE);
+        ASSERT_TRUE(ui::WaitUntil([&] { return ui::FocusedWindow(sheet) == GetDlgItem(page, IDC_DEST_ADD); }));
+        ForgetHelpCalls();
+        ASSERT_TRUE(ui::PressKey(VK_F1));
+        ASSERT_TRUE(ui::WaitForKeysHandled(sheet));
+        ASSERT_TRUE(ui::PressKey(VK_APPS));
+        ASSERT_TRUE(ui::WaitForKeysHandled(sheet));
+        ASSERT_TRUE(ui::PressKey(VK_F10, {VK_SHIFT}));
+        // Wine starts the keyboard menu mode when F10 comes up; Escape ends it.
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        if (ui::WaitUntil(
+                [&] {
+                    return GetGUIThreadInfo(GetWindowThreadProcessId(sheet, nullptr), &info) &&
+                           (info.flags & GUI_INMENUMODE) != 0;
+                },
+                1000))
+            ui::PressKey(VK_ESCAPE);
+        ASSERT_TRUE(ui::WaitForKeysHandled(sheet));
+        asked.push_back({"F1, the context-menu key and Shift+F10 on >", g_hostHelpMessages.exchange(0),
+                         RecordedHelpCallCount(), 3});
+        // The Sender Information dialog has no help: F1 there shows nothing
+        // and goes no further either.
+        ui::SelectSheetPage(sheet, kCoverPage);
+        ui::Click(GetDlgItem(ui::SheetPage(sheet, kCoverPage), IDC_COVER_EDIT_SENDER));
+        HWND dialog = ui::WaitForWindow(L"Sender Information");
+        ASSERT_NE(dialog, nullptr);
+        ForgetHelpCalls();
+        std::vector<HWND> windows = Descendants(dialog);
+        windows.push_back(dialog);
+        for (HWND window : windows)
+            ui::PressF1(window);
+        asked.push_back({"F1 in the Sender Information dialog", g_hostHelpMessages.exchange(0),
+                         RecordedHelpCallCount(), 0});
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ui::WaitUntilGone(dialog);
+        ui::PressSheetButton(sheet, PSBTN_CANCEL);
+    });
+    DestroyWindow(host);
+    DeleteFileW(styles.c_str());
+    EXPECT_EQ(owner, host);
+    ASSERT_EQ(asked.size(), 6u);
+    for (const Asked& request : asked) {
+        EXPECT_EQ(request.hostHelp, 0) << request.what;
+        EXPECT_EQ(request.popups, request.expectedPopups) << request.what;
     }
 }
 
