@@ -80,44 +80,15 @@ const ExpectedName kExpectedNames[] = {
     {IDD_SENDER_DIALOG, IDC_SENDER_CANCEL, L"Cancel"},
 };
 
-std::string Where(int dialog, int control)
-{
-    return "dialog " + std::to_string(dialog) + ", control " + std::to_string(control);
-}
-
-// What differs from the table for the window of `dialogId`: a control the
-// table does not hold, or one whose name is not the expected text.
+// The table's rows of one window.
 std::vector<std::string> WrongNames(HWND window, int dialogId)
 {
-    std::vector<std::string> wrong;
-    std::vector<int> shown;
-    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-        shown.push_back(GetDlgCtrlID(child));
-    std::vector<int> listed;
+    std::vector<accessible::ExpectedName> rows;
     for (const ExpectedName& row : kExpectedNames) {
-        if (row.dialog != dialogId)
-            continue;
-        listed.push_back(row.control);
-        if (row.name == nullptr)
-            continue;
-        const accessible::Reading reading = accessible::Read(GetDlgItem(window, row.control));
-        if (!reading.found)
-            wrong.push_back(Where(dialogId, row.control) + ": no accessible object");
-        else if (reading.name != std::wstring(row.name))
-            wrong.push_back(Where(dialogId, row.control) + ": " + accessible::Describe(reading.name) +
-                            ", expected " + accessible::Describe(std::wstring(row.name)));
+        if (row.dialog == dialogId)
+            rows.push_back({row.control, row.name != nullptr ? std::optional<std::wstring>(row.name) : std::nullopt});
     }
-    if (shown != listed)
-        wrong.push_back("dialog " + std::to_string(dialogId) + ": the table does not list its controls in order");
-    return wrong;
-}
-
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
+    return accessible::WrongNames(window, "dialog " + std::to_string(dialogId), rows);
 }
 
 using AccessibleNames = CoverPageTest;
@@ -145,7 +116,7 @@ TEST_F(AccessibleNames, EveryControlAUserActsOnIsNamedOnBothPagesAndInTheSenderD
                 wrong.push_back(line);
         },
         false);
-    EXPECT_TRUE(wrong.empty()) << wrong.size() << " controls are not named as expected:\n" << Lines(wrong);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " controls are not named as expected:\n" << accessible::Lines(wrong);
 }
 
 TEST_F(AccessibleNames, ThePreviewDescribesItsStyleImageAndRecipients)

@@ -55,13 +55,43 @@ Reading Read(HWND window)
 std::string Describe(const std::optional<std::wstring>& text)
 {
     if (!text)
-        return "(no name)";
+        return "(none)";
     std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text->c_str(), -1, nullptr, 0, nullptr,
                                                                   nullptr)),
                      '\0');
     WideCharToMultiByte(CP_UTF8, 0, text->c_str(), -1, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
     utf8.resize(utf8.empty() ? 0 : utf8.size() - 1);
     return "\"" + utf8 + "\"";
+}
+
+std::vector<std::string> WrongNames(HWND window, const std::string& where, const std::vector<ExpectedName>& expected)
+{
+    std::vector<std::string> wrong;
+    std::vector<int> shown, listed;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        shown.push_back(GetDlgCtrlID(child));
+    for (const ExpectedName& row : expected) {
+        listed.push_back(row.control);
+        if (!row.name)
+            continue;
+        const Reading reading = Read(GetDlgItem(window, row.control));
+        const std::string control = where + ", control " + std::to_string(row.control) + ": ";
+        if (!reading.found)
+            wrong.push_back(control + "no accessible object");
+        else if (reading.name != row.name)
+            wrong.push_back(control + Describe(reading.name) + ", expected " + Describe(row.name));
+    }
+    if (shown != listed)
+        wrong.push_back(where + ": the table does not list the window's controls in their order");
+    return wrong;
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
 }
 
 }  // namespace accessible

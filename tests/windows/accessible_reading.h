@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace accessible {
 
@@ -29,7 +30,22 @@ private:
 
 Reading Read(HWND window);
 
-// A text for a test message: the name in quotes, or "(no name)".
+// One control of a window and the name it must have; without a name, the
+// control is nothing a user acts on and no name is asked of it.
+struct ExpectedName {
+    int control;
+    std::optional<std::wstring> name;
+};
+
+// What differs from `expected` for `window`: a control whose name is not the
+// expected text (each a line starting with `where`), and a line when the
+// rows do not list the window's controls in their order.
+std::vector<std::string> WrongNames(HWND window, const std::string& where, const std::vector<ExpectedName>& expected);
+
+// The lines, each ended by a line end.
+std::string Lines(const std::vector<std::string>& lines);
+
+// A text for a test message: the text in quotes, or "(none)".
 std::string Describe(const std::optional<std::wstring>& text);
 
 }  // namespace accessible
