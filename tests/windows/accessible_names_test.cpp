@@ -4,6 +4,7 @@
 // settings change.
 #include "tests/windows/cover_page_fixture.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,31 @@ std::vector<std::string> WrongNames(HWND window, int dialogId)
     return accessible::WrongNames(window, "dialog " + std::to_string(dialogId), rows);
 }
 
+// The description changes the preview's frame announces to screen readers,
+// counted on the thread that watches (an out-of-context hook is called there
+// as the thread takes its messages).
+std::atomic<HWND> g_watchedWindow{nullptr};
+std::atomic<int> g_descriptionChanges{0};
+
+void CALLBACK CountDescriptionChange(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (event == EVENT_OBJECT_DESCRIPTIONCHANGE && window == g_watchedWindow.load() && object == OBJID_CLIENT &&
+        child == CHILDID_SELF)
+        ++g_descriptionChanges;
+}
+
+// The count once every change the page has made so far is in: a message the
+// page answers comes after what it did before, and the hook's calls are
+// taken with the thread's messages.
+int DescriptionChangesNow(HWND page)
+{
+    SendMessageTimeoutW(page, WM_NULL, 0, 0, SMTO_NORMAL, ui::kTimeoutMs, nullptr);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+    return g_descriptionChanges.load();
+}
+
 using AccessibleNames = CoverPageTest;
 
 TEST_F(AccessibleNames, EveryControlAUserActsOnIsNamedOnBothPagesAndInTheSenderDialog)
@@ -128,16 +154,28 @@ TEST_F(AccessibleNames, ThePreviewDescribesItsStyleImageAndRecipients)
         group.push_back(accessible::Read(GetDlgItem(cover, IDC_COVER_PREVIEW_GROUP)).description);
         area.push_back(accessible::Read(GetDlgItem(cover, IDC_COVER_PREVIEW_AREA)).description);
     };
+    std::vector<int> changes;
     OpenSheet([&](HWND sheet) {
         accessible::ComThread com;
         ui::SelectSheetPage(sheet, kCoverPage);
         HWND cover = ui::SheetPage(sheet, kCoverPage);
         ui::PaintNow(cover);
+        g_watchedWindow = GetDlgItem(cover, IDC_COVER_PREVIEW_GROUP);
+        g_descriptionChanges = 0;
+        HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr,
+                                             CountDescriptionChange, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        EXPECT_NE(hook, nullptr);
         readBoth(cover);
         ui::ChooseComboRow(GetDlgItem(cover, IDC_COVER_STYLE), 3);
+        changes.push_back(DescriptionChangesNow(cover));
         readBoth(cover);
+        // A change the description does not show is not announced.
+        ui::SetText(GetDlgItem(cover, IDC_COVER_SUBJECT), L"Quarterly figures");
+        changes.push_back(DescriptionChangesNow(cover));
         ui::Click(GetDlgItem(cover, IDC_COVER_IMAGE_CHECK));
+        changes.push_back(DescriptionChangesNow(cover));
         readBoth(cover);
+        UnhookWinEvent(hook);
         ui::ChooseComboRow(GetDlgItem(cover, IDC_COVER_STYLE), 0);
         readBoth(cover);
         ui::SelectSheetPage(sheet, 0);
@@ -157,6 +195,7 @@ TEST_F(AccessibleNames, ThePreviewDescribesItsStyleImageAndRecipients)
         Text(L"Style 3, no image, 0 recipients"),   Text(L"No Cover Sheet, no image, 0 recipients"),
         Text(L"No Cover Sheet, no image, 1 recipient"), Text(L"Style 2, no image, 2 recipients"),
     };
+    EXPECT_EQ(changes, (std::vector<int>{1, 1, 2}));
     ASSERT_EQ(group.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(accessible::Describe(group[i]), accessible::Describe(expected[i])) << "step " << i;
