@@ -106,8 +106,9 @@ void CALLBACK CountDescriptionChange(HWINEVENTHOOK, DWORD event, HWND window, LO
 }
 
 // The count once every change the page has made so far is in: a message the
-// page answers comes after what it did before, and the hook's calls are
-// taken with the thread's messages.
+// page answers comes after what it did for the messages sent to it before
+// (sent, not posted: a posted one would come after it), and the hook's calls
+// are taken with the thread's messages.
 int DescriptionChangesNow(HWND page)
 {
     SendMessageTimeoutW(page, WM_NULL, 0, 0, SMTO_NORMAL, ui::kTimeoutMs, nullptr);
@@ -172,7 +173,7 @@ TEST_F(AccessibleNames, ThePreviewDescribesItsStyleImageAndRecipients)
         // A change the description does not show is not announced.
         ui::SetText(GetDlgItem(cover, IDC_COVER_SUBJECT), L"Quarterly figures");
         changes.push_back(DescriptionChangesNow(cover));
-        ui::Click(GetDlgItem(cover, IDC_COVER_IMAGE_CHECK));
+        ui::Press(GetDlgItem(cover, IDC_COVER_IMAGE_CHECK));
         changes.push_back(DescriptionChangesNow(cover));
         readBoth(cover);
         UnhookWinEvent(hook);
