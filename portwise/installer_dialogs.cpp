@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "portwise/accessible_names.h"
 #include "portwise/installer_pauses.h"
 #include "portwise/resources/portwise_resources.h"
 
@@ -30,12 +31,16 @@ InstallContext* g_waitContext = nullptr;
 char g_portSnapshot[kPortSlots][kPortSlotBytes];
 int g_portSnapshotCount = 0;
 
+// Each control's text is also its accessible name, read as UTF-16 so that a
+// screen reader says it right whatever the ANSI code page can show.
 void SetTitleAndTexts(HWND dialog, HINSTANCE module, std::initializer_list<std::pair<int, int>> texts)
 {
     CentreDialog(dialog);
     SetWindowTextA(dialog, kDialogTitle);
-    for (const auto& [controlId, textId] : texts)
+    for (const auto& [controlId, textId] : texts) {
         LoadItemText(dialog, controlId, module, textId);
+        NameControl(dialog, controlId, module, textId);
+    }
 }
 
 INT_PTR CALLBACK ConnectionTypeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -99,6 +104,7 @@ INT_PTR CALLBACK PortSelectionProc(HWND dialog, UINT message, WPARAM wParam, LPA
                           {IDC_PORT_EXISTING, IDS_OTHER_PORT}, {IDC_PORT_NEW, IDS_CREATE_PORT},
                           {IDC_PORT_DEFAULT_PRINTER, IDS_SET_DEFAULT_PRINTER}, {IDOK, IDS_OK},
                           {IDCANCEL, IDS_CANCEL}});
+        NameControl(dialog, IDC_PORT_LIST, g_portContext->instance, IDS_EXISTING_PORT);
         SelectRadio(dialog, kPortRadios, 2, IDC_PORT_EXISTING);
         FillPortList(dialog);
         return FALSE;

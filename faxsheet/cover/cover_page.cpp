@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "faxsheet/base/accessible_names.h"
 #include "faxsheet/base/error_message.h"
 #include "faxsheet/base/filter_rules_win.h"
 #include "faxsheet/base/heap_block.h"
@@ -17,6 +18,7 @@
 #include "faxsheet/cover/cover_preview.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/cover_template_win.h"
+#include "faxsheet/cover/preview_description.h"
 #include "faxsheet/cover/sender_dialog.h"
 #include "faxsheet/resources/faxsheet_ids.h"
 
@@ -47,6 +49,18 @@ const PageText kPageTexts[] = {
     {IDC_COVER_EDIT_SENDER, IDS_EDIT_BUTTON},          {IDC_COVER_DATE_TIME_CHECK, IDS_DATE_TIME_LABEL},
 };
 
+// Names for screen readers: the style list by its frame's title, the boxes
+// and their spin controls by the boxes' labels, the "..." button by what it
+// does. The preview (its frame and its area) is named and described apart.
+const ControlName kAccessibleNames[] = {
+    {IDC_COVER_STYLE, IDS_SELECT_COVER_SHEET}, {IDC_COVER_IMAGE_PATH, IDS_FILE_PATH_LABEL},
+    {IDC_COVER_IMAGE_BROWSE, IDS_BROWSE_FOR_IMAGE}, {IDC_COVER_ZOOM, IDS_ZOOM_LABEL},
+    {IDC_COVER_ZOOM_SCROLL, IDS_ZOOM_LABEL},    {IDC_COVER_X, IDS_X_LABEL},
+    {IDC_COVER_X_SCROLL, IDS_X_LABEL},          {IDC_COVER_Y, IDS_Y_LABEL},
+    {IDC_COVER_Y_SCROLL, IDS_Y_LABEL},          {IDC_COVER_SUBJECT, IDS_SUBJECT_LABEL},
+};
+const int kPreviewControls[] = {IDC_COVER_PREVIEW_GROUP, IDC_COVER_PREVIEW_AREA};
+
 const int kImageControls[] = {IDC_COVER_IMAGE_PATH, IDC_COVER_IMAGE_BROWSE, IDC_COVER_ZOOM, IDC_COVER_X,
                               IDC_COVER_Y,          IDC_COVER_ZOOM_SCROLL,  IDC_COVER_X_SCROLL, IDC_COVER_Y_SCROLL};
 const int kSwitchControls[] = {IDC_COVER_IMAGE_CHECK, IDC_COVER_SUBJECT_CHECK, IDC_COVER_SENDER_CHECK,
@@ -70,6 +84,8 @@ void Enable(HWND page, int controlId, bool enabled)
 void Repaint(HWND page)
 {
     RepaintControlArea(page, IDC_COVER_PREVIEW_AREA);
+    for (int controlId : kPreviewControls)
+        UpdateAccessibleDescription(CoverControl(page, controlId));
 }
 
 void SetSlotText(HWND page, int controlId, const char16_t* slot, std::size_t units)
@@ -122,6 +138,9 @@ void InitCoverPage(HWND page)
         LoadStringW(context->instance, text.textId, loaded, kTextUnits);
         SetCoverText(page, text.controlId, loaded);
     }
+    NameControls(page, context->instance, kAccessibleNames);
+    for (int controlId : kPreviewControls)
+        NameControl(CoverControl(page, controlId), context->instance, IDS_COVER_PREVIEW, DescribeCoverPreview);
 
     HWND styles = CoverControl(page, IDC_COVER_STYLE);
     wchar_t templatePath[kCoverTemplatePathUnits];

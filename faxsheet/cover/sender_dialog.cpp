@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "faxsheet/base/accessible_names.h"
 #include "faxsheet/base/center_window.h"
 #include "faxsheet/base/filter_rules_win.h"
 #include "faxsheet/base/text_slots_win.h"
@@ -55,8 +56,10 @@ void InitSenderDialog(HWND dialog, SheetContext* context)
 {
     CenterWindow(dialog);
     SetLoadedText(dialog, 0, context->instance, IDS_SENDER_INFORMATION);
-    for (const SenderBox& box : kSenderBoxes)
+    for (const SenderBox& box : kSenderBoxes) {
         SetLoadedText(dialog, box.labelId, context->instance, box.labelText);
+        NameControl(GetDlgItem(dialog, box.boxId), context->instance, box.labelText);
+    }
     SetLoadedText(dialog, IDC_SENDER_OK, context->instance, IDS_OK);
     SetLoadedText(dialog, IDC_SENDER_CANCEL, context->instance, IDS_CANCEL);
 

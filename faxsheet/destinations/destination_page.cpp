@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "faxsheet/base/accessible_names.h"
 #include "faxsheet/base/center_window.h"
 #include "faxsheet/base/error_message.h"
 #include "faxsheet/core/end_page.h"
@@ -30,6 +31,14 @@ const PageText kPageTexts[] = {
     {IDC_DEST_DESTINATION_GROUP, IDS_DESTINATION_LIST},
 };
 
+// Names for screen readers: the lists by their frames' titles, the arrows by
+// what they do, the boxes by their labels.
+const ControlName kAccessibleNames[] = {
+    {IDC_DEST_USER_LIST, IDS_USER_GROUP_LIST},     {IDC_DEST_ADD, IDS_ADD_TO_DESTINATIONS},
+    {IDC_DEST_REMOVE, IDS_REMOVE_FROM_DESTINATIONS}, {IDC_DEST_DESTINATION_LIST, IDS_DESTINATION_LIST},
+    {IDC_DEST_NAME, IDS_NAME_LABEL},               {IDC_DEST_FAX, IDS_FAX_NUMBER_LABEL},
+};
+
 void InitDestinationPage(HWND page)
 {
     SheetContext* context = GetSheetContext(page);
@@ -41,6 +50,7 @@ void InitDestinationPage(HWND page)
         LoadStringW(context->instance, text.textId, loaded, kListTextUnits);
         SetDlgItemTextW(page, text.controlId, loaded);
     }
+    NameControls(page, context->instance, kAccessibleNames);
 
     HWND users = GetDlgItem(page, IDC_DEST_USER_LIST);
     SetUpListView(GetDlgItem(page, IDC_DEST_DESTINATION_LIST), context->instance);

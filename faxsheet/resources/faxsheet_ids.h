@@ -134,5 +134,14 @@
 #define IDS_FAX_NUMBER_MISSING          8509  /* "Please enter [Fax Number]." */
 #define IDS_NAME_MISSING                8510  /* "Please enter [Name]. " */
 #define IDS_SAVE_FAILED                 8600  /* the settings could not be written */
+/* Accessible names and descriptions, for what the screen shows without words */
+#define IDS_ADD_TO_DESTINATIONS         8700  /* "Add to Destination List", the name of ">" */
+#define IDS_REMOVE_FROM_DESTINATIONS    8701  /* "Remove from Destination List", the name of "<" */
+#define IDS_BROWSE_FOR_IMAGE            8702  /* "Browse for Image", the name of "..." */
+#define IDS_COVER_PREVIEW               8703  /* "Cover Sheet Preview" */
+#define IDS_PREVIEW_WITH_IMAGE          8704  /* "with image" */
+#define IDS_PREVIEW_WITHOUT_IMAGE       8705  /* "no image" */
+#define IDS_PREVIEW_ONE_RECIPIENT       8706  /* "1 recipient" */
+#define IDS_PREVIEW_RECIPIENTS          8707  /* "%d recipients" */
 
 #endif /* FAXSHEET_IDS_H */

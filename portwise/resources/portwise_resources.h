@@ -32,5 +32,7 @@
 #define IDS_OK                    8
 #define IDS_CANCEL                9
 #define IDS_CONNECT_USB_PRINTER   10
+/* Accessible names, in a string block of their own (16 to 31) */
+#define IDS_EXISTING_PORT         16  /* the port list's */
 
 #endif /* PORTWISE_RESOURCES_H */
