@@ -1,11 +1,9 @@
-# Windows-side tests run under 64-bit Wine; the test script provides the prefix
-# (WINEPREFIX) and the X display.
-find_program(FAX_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-if(NOT FAX_WINE64)
-  find_program(FAX_WINE64 NAMES wine64)
-endif()
-if(FAX_WINE64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${FAX_WINE64})
+# Windows-side tests run under Wine through scripts/wine-run: the host's
+# 64-bit Wine 8, or the Wine 10 of the trixie chroot when the environment says
+# FAX_WINE=10 (scripts/wine-env). The 32-bit tests run under Wine 10's WoW64
+# mode only. The test script provides the prefix (WINEPREFIX) and the X display.
+if(FAX_BUILD STREQUAL "win32-tests")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run --wine 10)
 else()
-  message(WARNING "wine64 not found: Windows-side tests cannot run")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/wine-run)
 endif()

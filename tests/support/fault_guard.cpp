@@ -44,6 +44,43 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* pointers)
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
+#if defined(__i386__) || defined(_M_IX86)
+// Whether `address` follows a call instruction: a return address.
+bool FollowsCall(uintptr_t address, uintptr_t begin)
+{
+    const auto* code = reinterpret_cast<const BYTE*>(address);
+    if (address >= begin + 5 && code[-5] == 0xE8)  // call rel32
+        return true;
+    // call r/m32 (FF /2), two to seven bytes long.
+    for (int length = 2; length <= 7; ++length) {
+        if (address >= begin + length && code[-length] == 0xFF && ((code[-length + 1] >> 3) & 7) == 2)
+            return true;
+    }
+    return false;
+}
+
+// 32-bit code has no unwind tables and, optimised, no frame pointer chain: the
+// stack above the fault is searched, as far as kCallerFrames frames of a few
+// dozen words reach, for a return address into [begin, end) that follows a
+// call. Returns it, or 0.
+uintptr_t CallerIn(const CONTEXT& fault, uintptr_t begin, uintptr_t end)
+{
+    constexpr DWORD kWordsPerFrame = 48;
+    MEMORY_BASIC_INFORMATION stack{};
+    if (!VirtualQuery(reinterpret_cast<LPCVOID>(fault.Esp), &stack, sizeof stack) || stack.State != MEM_COMMIT)
+        return 0;
+    const auto high = reinterpret_cast<uintptr_t>(stack.BaseAddress) + stack.RegionSize;
+    const auto* word = reinterpret_cast<const DWORD*>(fault.Esp);
+    for (DWORD i = 0; i < kCallerFrames * kWordsPerFrame; ++i, ++word) {
+        if (reinterpret_cast<uintptr_t>(word + 1) > high)
+            return 0;
+        const uintptr_t value = *word;
+        if (value >= begin && value < end && FollowsCall(value, begin))
+            return value;
+    }
+    return 0;
+}
+#else
 // Unwinds up to kCallerFrames frames from the fault and returns the first return address in
 // [begin, end), or 0.
 uintptr_t CallerIn(const CONTEXT& fault, uintptr_t begin, uintptr_t end)
@@ -75,6 +112,7 @@ uintptr_t CallerIn(const CONTEXT& fault, uintptr_t begin, uintptr_t end)
     }
     return 0;
 }
+#endif
 
 std::string Narrow(const wchar_t* text)
 {

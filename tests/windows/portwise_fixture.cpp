@@ -1,6 +1,7 @@
 #include "tests/windows/portwise_fixture.h"
 
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstring>
@@ -43,9 +44,56 @@ void EmptyFolder(const std::string& folder)
     }
 }
 
+HWND WaitForInstallerDialog()
+{
+    return ui::WaitForWindow(L"Aurexa FAX", ui::kTimeoutMs, L"#32770");
+}
+
+std::wstring ItemText(HWND dialog, int id)
+{
+    return ui::WindowText(GetDlgItem(dialog, id));
+}
+
+int ThreadsOfThisProcess()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+    CloseHandle(snapshot);
+    return count;
+}
+
+void DeletePortsKey()
+{
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kPortsKey);
+}
+
+void AddPortKey(const std::string& name)
+{
+    HKEY key = nullptr;
+    RegCreateKeyA(HKEY_LOCAL_MACHINE, (std::string(kPortsKey) + "\\" + name).c_str(), &key);
+    RegCloseKey(key);
+}
+
 const char kIni[] =
     "[PRINTER_Aurexa FAX]\r\nIDS_DriverName=Aurexa FAX Driver\r\nIDS_USBString=USBPRINT\\AurexaFAX\r\n"
     "PrintName=Aurexa FAX\r\nDriverFile=aurexafx.dll\r\nTmpDepFiles=a.tmp,,b.tmp,..\\outside.tmp,C:x.tmp\r\n";
+
+// The build with shortened pauses beside the tests, or the library that
+// PORTWISE_TEST_LIBRARY names (the shipped one, for the 32-bit tests).
+std::string LibraryPath()
+{
+#ifdef PORTWISE_TEST_LIBRARY
+    std::string path = PORTWISE_TEST_LIBRARY;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+#else
+    return ProgramFolderA() + "quick\\Portwise.dll";
+#endif
+}
 
 void PortwiseTest::SetUp()
 {
@@ -65,7 +113,7 @@ void PortwiseTest::SetUp()
     Write(package + "\\Spoolmate.ini", kIni);
     EmptyFolder(FaxFolder());
     RemoveDirectoryA(FaxFolder().c_str());
-    library = LoadLibraryA((ProgramFolderA() + "quick\\Portwise.dll").c_str());
+    library = LoadLibraryA(LibraryPath().c_str());
     ASSERT_NE(library, nullptr);
     guard = std::make_unique<ui::FaultGuard>(library);
     install = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, "PortwiseMain")));
@@ -84,7 +132,7 @@ void PortwiseTest::TearDown()
         FreeLibrary(library);
     EmptyFolder(package);
     EmptyFolder(FaxFolder());
-    for (const char* name : {"\\pkg.exe", "\\portwise-commandline.txt", "\\outside.tmp"})
+    for (const char* name : {"\\pkg.exe", "\\portwise-commandline.txt", "\\portwise-program-bits.txt", "\\outside.tmp"})
         DeleteFileA((parent + name).c_str());
 }
 

@@ -21,11 +21,23 @@ using Entry = int(WINAPI*)(HWND, DWORD, const char*);
 
 // The fax data folder that the installer copies the package into.
 std::string FaxFolder();
+// The installer library that the tests load.
+std::string LibraryPath();
 void Write(const std::string& path, const std::string& bytes);
 std::string Read(const std::string& path);
 bool Exists(const std::string& path);
 // Deletes every file of the folder, read-only ones too.
 void EmptyFolder(const std::string& folder);
+
+// The standard TCP/IP port monitor's ports, one subkey each.
+constexpr char kPortsKey[] = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\Standard TCP/IP Port\\Ports";
+void DeletePortsKey();
+void AddPortKey(const std::string& name);
+
+// The installer's dialog on the screen, once it shows (null after the timeout).
+HWND WaitForInstallerDialog();
+std::wstring ItemText(HWND dialog, int id);
+int ThreadsOfThisProcess();
 
 // One call that the stand-in "Spoolmate.dll" recorded.
 struct Call {

@@ -161,47 +161,11 @@ TEST_F(PortwiseTest, AMissingPrinterSetupLibraryIsAFailureNotACrash)
 
 namespace {
 
-constexpr char kPortsKey[] = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\Standard TCP/IP Port\\Ports";
-
-HWND WaitForInstallerDialog()
-{
-    return ui::WaitForWindow(L"Aurexa FAX", ui::kTimeoutMs, L"#32770");
-}
-
-std::wstring ItemText(HWND dialog, int id)
-{
-    return ui::WindowText(GetDlgItem(dialog, id));
-}
-
 bool Ticked(HWND dialog, int id)
 {
     DWORD_PTR state = 0;
     SendMessageTimeoutW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, SMTO_NORMAL, ui::kTimeoutMs, &state);
     return state == BST_CHECKED;
-}
-
-int ThreadsOfThisProcess()
-{
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
-    CloseHandle(snapshot);
-    return count;
-}
-
-void DeletePortsKey()
-{
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kPortsKey);
-}
-
-void AddPortKey(const std::string& name)
-{
-    HKEY key = nullptr;
-    RegCreateKeyA(HKEY_LOCAL_MACHINE, (std::string(kPortsKey) + "\\" + name).c_str(), &key);
-    RegCloseKey(key);
 }
 
 // Stand-ins for the standard TCP/IP port monitor's wizard.
@@ -374,16 +338,16 @@ const WORD kLanguages[] = {0x0403, 0x0404, 0x0405, 0x0406, 0x0407, 0x0409, 0x040
                            0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0419, 0x041B, 0x041D, 0x041F, 0x0804,
                            0x0807, 0x080A, 0x080C, 0x0810, 0x0813, 0x0814, 0x0816, 0x081D, 0x0C07, 0x0C0A, 0x100C};
 
+BOOL CALLBACK AddLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found)
+{
+    reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
+    return TRUE;
+}
+
 std::vector<WORD> ResourceLanguages(HMODULE module, LPCWSTR type, LPCWSTR name)
 {
     std::vector<WORD> languages;
-    EnumResourceLanguagesW(
-        module, type, name,
-        [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) {
-            reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
-            return TRUE;
-        },
-        reinterpret_cast<LONG_PTR>(&languages));
+    EnumResourceLanguagesW(module, type, name, AddLanguage, reinterpret_cast<LONG_PTR>(&languages));
     std::sort(languages.begin(), languages.end());
     return languages;
 }
