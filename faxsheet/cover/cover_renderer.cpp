@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "faxsheet/base/settings_records.h"
+#include "faxsheet/cover/cover_face_win.h"
 #include "faxsheet/cover/cover_layout.h"
 #include "faxsheet/cover/cover_template_win.h"
 #include "faxsheet/resources/faxsheet_ids.h"
@@ -80,7 +81,7 @@ private:
         description.lfWidth = font.width;
         description.lfWeight = FW_NORMAL;
         description.lfCharSet = font.charset;
-        wcscpy(description.lfFaceName, font.face == CoverFace::Arial ? L"Arial" : L"MS Sans Serif");
+        wcscpy(description.lfFaceName, CoverFaceName(canvas_, font));
         HFONT made = CreateFontIndirectW(&description);
         fonts_.emplace_back(font, made);
         return made;

@@ -21,4 +21,16 @@ int LiveGdiObjects()
     return live;
 }
 
+void SettleDcCache(HWND window)
+{
+    constexpr int kCachedDcs = 64;
+    HDC taken[kCachedDcs] = {};
+    for (HDC& dc : taken)
+        dc = GetDCEx(window, nullptr, DCX_CACHE);
+    for (HDC dc : taken) {
+        if (dc != nullptr)
+            ReleaseDC(window, dc);
+    }
+}
+
 }  // namespace ui

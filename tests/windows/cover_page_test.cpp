@@ -6,8 +6,11 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "faxsheet/resources/faxsheet_ids.h"
 #include "tests/support/gdi_objects.h"
+#include "tests/windows/plain_sheet.h"
 
 namespace {
 
@@ -312,11 +315,19 @@ TEST_F(CoverPageTest, OpeningAndClosingTheSheetLeavesNoDrawingObjectBehind)
         WithCoverPage([&](HWND, HWND page) { ui::PaintNow(page); },
                       false);
     };
+    constexpr int kCycles = 20;
+    HWND settleWindow =
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(settleWindow, nullptr);
+    // What the platform's own sheet comes to over as many opens (none under Wine 8).
+    const int platform = harness::PlainSheetGrowth(settleWindow, kCycles).drawingObjects;
     cycle();  // the renderer's canvas and the system's own objects are made once
-    const int before = ui::LiveGdiObjects();
-    for (int i = 0; i < 20; ++i)
+    const int before = harness::CountSheetHoldings(settleWindow).drawingObjects;
+    for (int i = 0; i < kCycles; ++i)
         cycle();
-    EXPECT_EQ(ui::LiveGdiObjects(), before);
+    const int after = harness::CountSheetHoldings(settleWindow).drawingObjects;
+    EXPECT_LE(std::abs(after - before), platform) << after << " drawing objects, " << before << " before";
+    DestroyWindow(settleWindow);
 }
 
 TEST_F(CoverPageTest, TheSenderDialogShowsFilteredTextsAndWritesOnOkOnly)

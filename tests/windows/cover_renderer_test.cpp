@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "faxsheet/base/heap_block.h"
 #include "faxsheet/base/record_arrays.h"
@@ -16,6 +19,7 @@
 #include "faxsheet/base/text_slots.h"
 #include "faxsheet/base/text_slots_win.h"
 #include "faxsheet/core/sheet_context.h"
+#include "faxsheet/cover/cover_face_win.h"
 #include "faxsheet/cover/cover_renderer.h"
 #include "faxsheet/cover/cover_template_win.h"
 #include "tests/support/gdi_objects.h"
@@ -162,7 +166,8 @@ TEST_F(CoverRendererTest, DrawsTheWhitePageTheBoxedTitleAndTheLines)
 
     // The black box spans the title as measured, one unit wider on each side.
     HDC measure = CreateCompatibleDC(target);
-    HFONT font = CreateFontW(60, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"MS Sans Serif");
+    const wchar_t* face = CoverFaceName(measure, {CoverFace::MsSansSerif, 60, 0, 0});
+    HFONT font = CreateFontW(60, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face);
     HGDIOBJ first = SelectObject(measure, font);
     SIZE title = {};
     GetTextExtentPoint32W(measure, L"WWW", 3, &title);
@@ -203,6 +208,53 @@ TEST_F(CoverRendererTest, DrawsTheWhitePageTheBoxedTitleAndTheLines)
     EXPECT_LT(Level(ToX(L + 20), ToY(B - 20)), 200);
     EXPECT_GT(Level(ToX(L + 8), ToY(B - 20)), 240);
     EXPECT_GT(Level(ToX(R - 8), ToY(B - 20)), 240);
+}
+
+// The sizes the system's "MS Sans Serif" is made in, when it is a bitmap font.
+std::vector<int> SansSerifBitmapHeights(HDC dc)
+{
+    LOGFONTW wanted = {};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(wanted.lfFaceName, L"MS Sans Serif");
+    std::vector<int> heights;
+    EnumFontFamiliesExW(
+        dc, &wanted,
+        [](const LOGFONTW*, const TEXTMETRICW* metrics, DWORD type, LPARAM data) -> int {
+            if (type & RASTER_FONTTYPE)
+                reinterpret_cast<std::vector<int>*>(data)->push_back(metrics->tmHeight);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&heights), 0);
+    return heights;
+}
+
+// A title of any height is drawn that high, as a larger display asks: the
+// named face where it has that size (as every face that scales has), the
+// scalable face of its family where the named one is a bitmap font of other
+// sizes. The subject and body faces keep their names.
+TEST(CoverFaces, TheTitleFaceDrawsAtTheHeightAsked)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    const std::vector<int> ownHeights = SansSerifBitmapHeights(dc);
+    std::printf("MS Sans Serif: %s\n", ownHeights.empty() ? "no bitmap sizes" : "a bitmap font");
+    for (int height = 8; height <= 60; ++height) {
+        SCOPED_TRACE("height " + std::to_string(height));
+        const wchar_t* face = CoverFaceName(dc, {CoverFace::MsSansSerif, height, 0, 0});
+        const bool own =
+            ownHeights.empty() || std::find(ownHeights.begin(), ownHeights.end(), height) != ownHeights.end();
+        EXPECT_STREQ(face, own ? L"MS Sans Serif" : L"Microsoft Sans Serif");
+        HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, face);
+        HGDIOBJ first = SelectObject(dc, font);
+        TEXTMETRICW metrics = {};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, first);
+        DeleteObject(font);
+        // Scalable faces round a cell to a pixel either way.
+        EXPECT_NEAR(metrics.tmHeight, height, 1);
+    }
+    EXPECT_STREQ(CoverFaceName(dc, {CoverFace::Arial, 21, 0, 0}), L"Arial");
+    EXPECT_STREQ(CoverFaceName(dc, {CoverFace::MsSansSerif, 0, 0, 0}), L"MS Sans Serif");
+    DeleteDC(dc);
 }
 
 TEST_F(CoverRendererTest, TheSenderBlockShowsOnlyWhenItsSwitchIsOn)

@@ -3,14 +3,18 @@
 // the logo in the cover preview and works the Sender Information dialog;
 // OK and Cancel take turns. OK saves, Cancel writes nothing, and afterwards
 // the process holds no more drawing objects, windows, menus, icons or handles
-// than after the first open.
+// than after the first open, or than the platform's own sheet comes to over
+// as many opens in the same process (none under Wine 8).
 #include "tests/windows/cover_page_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "tests/support/gdi_objects.h"
 #include "tests/support/open_handles.h"
 #include "tests/support/user_objects.h"
+#include "tests/windows/plain_sheet.h"
 
 namespace {
 
@@ -145,6 +149,13 @@ protected:
 
 TEST_F(SheetCycleTest, AHundredOpensSaveOnOkOnlyAndLeaveNothingBehind)
 {
+    HWND settleWindow =
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(settleWindow, nullptr);
+    const harness::SheetHoldings platform = harness::PlainSheetGrowth(settleWindow, kCycles);
+    std::printf("the platform's own sheet over %d opens: %d drawing objects, %d window objects, %d handles\n",
+                kCycles, platform.drawingObjects, platform.userObjects, platform.handles);
+
     // The first open makes what the process keeps for good: window classes,
     // fonts, the common controls, the renderer's canvas. It also places the
     // logo, which OK saves.
@@ -157,19 +168,22 @@ TEST_F(SheetCycleTest, AHundredOpensSaveOnOkOnlyAndLeaveNothingBehind)
     // The preview draws the logo two pixels in from the rectangle it saves.
     const POINT imageMiddle = {(image[0] + image[2]) / 2 + 2, (image[1] + image[3]) / 2 + 2};
 
-    const int drawingObjects = ui::LiveGdiObjects();
-    const int userObjects = ui::LiveUserObjects();
-    const int handles = ui::OpenHandles();
-    ASSERT_GT(drawingObjects, 0);
-    ASSERT_GT(userObjects, 0);
-    ASSERT_GT(handles, 0);
+    const harness::SheetHoldings before = harness::CountSheetHoldings(settleWindow);
+    ASSERT_GT(before.drawingObjects, 0);
+    ASSERT_GT(before.userObjects, 0);
+    ASSERT_GT(before.handles, 0);
 
     for (int number = 1; number <= kCycles && !HasFailure(); ++number)
         RunAndCheck(CycleNumber(number), imageMiddle);
 
-    EXPECT_EQ(ui::LiveGdiObjects(), drawingObjects);
-    EXPECT_EQ(ui::LiveUserObjects(), userObjects);
-    EXPECT_LE(ui::OpenHandles(), handles);
+    const harness::SheetHoldings after = harness::CountSheetHoldings(settleWindow);
+    EXPECT_LE(std::abs(after.drawingObjects - before.drawingObjects), platform.drawingObjects)
+        << after.drawingObjects << " drawing objects, " << before.drawingObjects << " after the first open";
+    EXPECT_LE(std::abs(after.userObjects - before.userObjects), platform.userObjects)
+        << after.userObjects << " window objects, " << before.userObjects << " after the first open";
+    EXPECT_LE(after.handles - before.handles, platform.handles)
+        << after.handles << " handles, " << before.handles << " after the first open";
+    DestroyWindow(settleWindow);
 }
 
 }  // namespace

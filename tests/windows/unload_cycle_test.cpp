@@ -5,7 +5,10 @@
 // control and the Help button), ends with OK or Cancel in turn, and unloads
 // the DLL. Once the first cycles have made what the process keeps for good,
 // the drawing objects, windows, menus, icons, handles and the heap bytes in
-// use stay exactly where they were.
+// use stay where they were: they move no further than those of the
+// platform's own property sheet, opened as often in the same process and
+// counted the same way before the library's cycles (under Wine 8 they do
+// not move at all).
 //
 // The system libraries that the sheet uses are loaded by the test itself for
 // the whole run, as a print host holds them: what they set up once per load
@@ -16,6 +19,9 @@
 #include <uxtheme.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -23,6 +29,7 @@
 #include "tests/support/heap_bytes.h"
 #include "tests/support/open_handles.h"
 #include "tests/support/user_objects.h"
+#include "tests/windows/plain_sheet.h"
 
 namespace {
 
@@ -55,23 +62,6 @@ bool LooksRed(COLORREF colour)
 std::wstring FileName(const std::wstring& path)
 {
     return path.substr(path.find_last_of(L"\\/") + 1);
-}
-
-// Wine keeps the window DCs that GetDC hands out in a cache of its own that
-// only grows, each with the regions of the window it served last, so their
-// number depends on which windows were drawn last and from how many threads
-// at once. Taking every cached DC at once on one window and giving them back
-// brings the cache into the same state before each count.
-void SettleDcCache(HWND window)
-{
-    constexpr int kCachedDcs = 64;
-    HDC taken[kCachedDcs] = {};
-    for (HDC& dc : taken)
-        dc = GetDCEx(window, nullptr, DCX_CACHE);
-    for (HDC dc : taken) {
-        if (dc != nullptr)
-            ReleaseDC(window, dc);
-    }
 }
 
 // Wine keeps the last few INI files that were read (the cover template, its
@@ -148,7 +138,7 @@ struct Holdings {
 
     static Holdings Now(HWND settleWindow, const std::vector<std::wstring>& profileFiles)
     {
-        SettleDcCache(settleWindow);
+        ui::SettleDcCache(settleWindow);
         SettleProfileCache(profileFiles);
         Holdings now;
         now.drawingObjects = ui::LiveGdiObjects();
@@ -334,34 +324,66 @@ protected:
         model.imageMiddle = {(image[0] + image[2]) / 2 + 2, (image[1] + image[3]) / 2 + 2};
     }
 
-    // Runs the cycles, each loading every model in turn; checks the counts
-    // against those after the baseline cycle.
-    void RunCycles(int cycles)
+    // How far the counts move from those after the baseline cycle, at each
+    // cycle that is checked, when every cycle is `cycle`. The room for the
+    // results is made before the baseline, so that they are not counted.
+    std::vector<std::pair<int, Holdings>> Movement(int cycles, const std::function<void(int number)>& cycle)
     {
+        std::vector<std::pair<int, Holdings>> moved;
+        moved.reserve(cycles);
         Holdings baseline;
         for (int number = 0; number < cycles && !HasFailure(); ++number) {
-            for (Model& model : models)
-                RunCycle(model, number);
+            cycle(number);
             if (number == kBaselineCycle) {
                 baseline = Holdings::Now(settleWindow, profileFiles);
-                ASSERT_GT(baseline.drawingObjects, 0);
-                ASSERT_GT(baseline.userObjects, 0);
-                ASSERT_GT(baseline.handles, 0);
-                ASSERT_GT(baseline.heapBytes, 0);
+                EXPECT_GT(baseline.drawingObjects, 0);
+                EXPECT_GT(baseline.userObjects, 0);
+                EXPECT_GT(baseline.handles, 0);
+                EXPECT_GT(baseline.heapBytes, 0);
             } else if (number > kBaselineCycle && (number % kCheckEvery == 0 || number == cycles - 1)) {
                 const Holdings now = Holdings::Now(settleWindow, profileFiles);
+                moved.push_back({number,
+                                 {std::abs(now.drawingObjects - baseline.drawingObjects),
+                                  std::abs(now.userObjects - baseline.userObjects),
+                                  std::abs(now.handles - baseline.handles),
+                                  std::llabs(now.heapBytes - baseline.heapBytes)}});
                 std::printf("after cycle %d: %d drawing objects, %d window objects, %d handles, %lld heap bytes "
                             "(after cycle %d: %d, %d, %d, %lld)\n",
                             number, now.drawingObjects, now.userObjects, now.handles,
                             static_cast<long long>(now.heapBytes), kBaselineCycle, baseline.drawingObjects,
                             baseline.userObjects, baseline.handles, static_cast<long long>(baseline.heapBytes));
-                EXPECT_EQ(now.drawingObjects, baseline.drawingObjects) << "after cycle " << number;
-                EXPECT_EQ(now.userObjects, baseline.userObjects) << "after cycle " << number;
-                EXPECT_EQ(now.handles, baseline.handles) << "after cycle " << number;
-                EXPECT_EQ(now.heapBytes, baseline.heapBytes)
-                    << "after cycle " << number << ": " << (now.heapBytes - baseline.heapBytes) / (number - kBaselineCycle)
-                    << " bytes per cycle";
             }
+        }
+        return moved;
+    }
+
+    // Runs the cycles, each loading every model in turn, and checks their
+    // counts against the platform's own sheet: as many plain sheets a cycle
+    // as there are models, as many cycles, counted at the same cycles.
+    void RunCycles(int cycles)
+    {
+        std::printf("the platform's own sheet:\n");
+        const auto platform = Movement(cycles, [&](int number) {
+            for (std::size_t i = 0; i < models.size(); ++i)
+                EXPECT_EQ(harness::RunPlainSheet(number % 2 == 0), number % 2 == 0 ? 1 : 0) << "cycle " << number;
+        });
+        std::printf("the library:\n");
+        const auto library = Movement(cycles, [&](int number) {
+            for (Model& model : models)
+                RunCycle(model, number);
+        });
+        ASSERT_FALSE(HasFailure());
+        ASSERT_FALSE(library.empty());
+        ASSERT_EQ(library.size(), platform.size());
+        for (std::size_t i = 0; i < library.size(); ++i) {
+            const auto& [number, moved] = library[i];
+            const Holdings& allowed = platform[i].second;
+            EXPECT_LE(moved.drawingObjects, allowed.drawingObjects) << "after cycle " << number;
+            EXPECT_LE(moved.userObjects, allowed.userObjects) << "after cycle " << number;
+            EXPECT_LE(moved.handles, allowed.handles) << "after cycle " << number;
+            EXPECT_LE(moved.heapBytes, allowed.heapBytes)
+                << "after cycle " << number << ": " << moved.heapBytes / (number - kBaselineCycle)
+                << " bytes per cycle, the platform's sheet " << allowed.heapBytes / (number - kBaselineCycle);
         }
     }
 
