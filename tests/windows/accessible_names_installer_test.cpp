@@ -13,6 +13,7 @@
 #include "tests/support/ui_driver.h"
 #include "tests/windows/accessible_reading.h"
 #include "tests/windows/portwise_fixture.h"
+#include "tests/windows/resource_languages.h"
 
 namespace {
 
@@ -35,31 +36,6 @@ const NamedControl kWaitNames[] = {{IDC_WAIT_MESSAGE, IDS_CONNECT_USB_PRINTER}, 
 
 constexpr std::size_t kLanguages = 33;
 
-// One string of the given language's string table, read from the block itself.
-std::wstring LanguageString(HMODULE module, LANGID language, int id)
-{
-    HRSRC block = FindResourceExW(module, RT_STRING, MAKEINTRESOURCEW(id / 16 + 1), language);
-    const auto* at = block != nullptr ? static_cast<const WCHAR*>(LockResource(LoadResource(module, block))) : nullptr;
-    if (at == nullptr)
-        return L"";
-    for (int i = 0; i < id % 16; ++i)
-        at += *at + 1;
-    return std::wstring(at + 1, *at);
-}
-
-std::vector<LANGID> DialogLanguages(HMODULE module)
-{
-    std::vector<LANGID> languages;
-    EnumResourceLanguagesW(
-        module, RT_DIALOG, MAKEINTRESOURCEW(IDD_CONNECTION_TYPE),
-        [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) {
-            reinterpret_cast<std::vector<LANGID>*>(found)->push_back(language);
-            return TRUE;
-        },
-        reinterpret_cast<LONG_PTR>(&languages));
-    return languages;
-}
-
 template <std::size_t N>
 std::vector<std::string> WrongNames(HWND dialog, HMODULE module, LANGID language, int dialogId,
                                     const NamedControl (&names)[N])
@@ -68,7 +44,7 @@ std::vector<std::string> WrongNames(HWND dialog, HMODULE module, LANGID language
     for (const NamedControl& row : names) {
         std::optional<std::wstring> name;
         if (row.text != 0) {
-            name = LanguageString(module, language, row.text);
+            name = resource_languages::LanguageString(module, language, row.text);
             if (name->empty())
                 return {"language " + std::to_string(language) + ": no string " + std::to_string(row.text)};
         }
@@ -89,7 +65,7 @@ HWND WaitForInstallerDialog()
 TEST_F(PortwiseTest, EveryControlOfEveryDialogIsNamedInEveryLanguage)
 {
     Answer("InstallPrinter=1\r\n");
-    const std::vector<LANGID> languages = DialogLanguages(library);
+    const std::vector<LANGID> languages = resource_languages::DialogLanguages(library, IDD_CONNECTION_TYPE);
     EXPECT_EQ(languages.size(), kLanguages);
     const LCID locale = GetThreadLocale();
     std::vector<std::string> wrong;

@@ -10,6 +10,7 @@
 #include "portwise/resources/portwise_resources.h"
 #include "tests/windows/sheet_harness.h"
 #include "tests/windows/display_dpi.h"
+#include "tests/windows/resource_languages.h"
 #include "tests/windows/text_fit.h"
 
 namespace {
@@ -43,24 +44,6 @@ const InstallerDialog kInstallerDialogs[] = {
 
 constexpr std::size_t kLanguages = 33;
 
-// One string of the given language's string table.
-std::wstring LanguageString(HMODULE module, LANGID language, int id)
-{
-    HRSRC block = FindResourceExW(module, RT_STRING, MAKEINTRESOURCEW(id / 16 + 1), language);
-    const auto* at = block != nullptr ? static_cast<const WCHAR*>(LockResource(LoadResource(module, block))) : nullptr;
-    if (at == nullptr)
-        return L"";
-    for (int i = 0; i < id % 16; ++i)
-        at += *at + 1;
-    return std::wstring(at + 1, *at);
-}
-
-BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR list)
-{
-    reinterpret_cast<std::vector<LANGID>*>(list)->push_back(language);
-    return TRUE;
-}
-
 std::wstring LanguageName(LANGID language)
 {
     wchar_t hex[8] = {};
@@ -76,9 +59,7 @@ TEST(TextFitInstaller, EveryTextOfEveryDialogFitsInEveryLanguage)
     ASSERT_NE(module, nullptr);
     std::vector<text_fit::Finding> findings;
     for (const InstallerDialog& dialog : kInstallerDialogs) {
-        std::vector<LANGID> languages;
-        EnumResourceLanguagesW(module, RT_DIALOG, MAKEINTRESOURCEW(dialog.id), CollectLanguage,
-                               reinterpret_cast<LONG_PTR>(&languages));
+        const std::vector<LANGID> languages = resource_languages::DialogLanguages(module, dialog.id);
         EXPECT_EQ(languages.size(), kLanguages) << Ascii(dialog.name);
         for (LANGID language : languages) {
             const std::string where = Ascii(dialog.name) + ", language " + Ascii(LanguageName(language));
@@ -89,7 +70,7 @@ TEST(TextFitInstaller, EveryTextOfEveryDialogFitsInEveryLanguage)
                                                      [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
             ASSERT_NE(window, nullptr) << where;
             for (const InstallerText& text : dialog.texts) {
-                const std::wstring value = LanguageString(module, language, text.text);
+                const std::wstring value = resource_languages::LanguageString(module, language, text.text);
                 EXPECT_FALSE(value.empty()) << where << ", string " << text.text;
                 SetDlgItemTextW(window, text.control, value.c_str());
             }
